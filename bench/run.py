@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Builds the programs in release mode and measures them on generated data.
+
+For each program, on 1M and 10M lines: wall time, input MB/s and peak resident memory, beside
+the time of `tr -d '\\r' < input > output` on the same input (a floor: a program that only streams
+the bytes). Then the character lookup benchmark: direct search against the indexed table.
+The data is generated once into a directory outside the repository (default
+~/.cache/phrasetools-bench). With --smoke, tiny data in a scratch directory: checks that it all
+runs, not how fast.
+"""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.path.join(ROOT, "build", "release")
+PROGRAMS = [("phrase_from_chars", "phrases", "txt"), ("phrase_from_syllables", "listing", "txt"),
+            ("phrase_dump", "records", "bin")]
+REPEATS = 3
+
+
+def build():
+    for command in (["cmake", "--preset", "release"], ["cmake", "--build", "--preset", "release"]):
+        subprocess.run(command, cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
+
+
+def generate(directory, lines):
+    stamp = os.path.join(directory, "generated.json")
+    wanted = {"lines": lines, "generator": os.path.getmtime(os.path.join(ROOT, "bench", "generate.py"))}
+    if os.path.exists(stamp):
+        with open(stamp) as f:
+            if json.load(f) == wanted:
+                return
+    print("generating data in %s ..." % directory, flush=True)
+    subprocess.run([sys.executable, os.path.join(ROOT, "bench", "generate.py"), directory,
+                    "--lines"] + [str(n) for n in lines], check=True)
+    with open(stamp, "w") as f:
+        json.dump(wanted, f)
+
+
+def measure(command, stdin_path=None, stdout_path=os.devnull, env=None):
+    """Best wall time of REPEATS runs and the peak resident memory (KiB) of the command.
+
+    GNU time reports the memory: a child forked from this interpreter would carry the
+    interpreter's own high-water mark into its count.
+    """
+    best, peak = None, 0
+    for _ in range(REPEATS):
+        with tempfile.NamedTemporaryFile("r") as report:
+            with open(stdout_path, "wb") as out:
+                stdin = open(stdin_path, "rb") if stdin_path else subprocess.DEVNULL
+                start = time.perf_counter()
+                result = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name] + command,
+                                        stdin=stdin, stdout=out, env=env)
+                elapsed = time.perf_counter() - start
+                if stdin_path:
+                    stdin.close()
+            if result.returncode != 0:
+                raise SystemExit("%s failed with status %d" % (command[0], result.returncode))
+            peak = max(peak, int(report.read().split()[-1]))
+        best = elapsed if best is None else min(best, elapsed)
+    return best, peak
+
+
+def program_rows(directory, lines):
+    env = dict(os.environ, HANLEX_DIR=os.path.join(directory, "table"), LANG="zh_CN.GBK")
+    env.pop("LC_ALL", None)
+    env.pop("LC_CTYPE", None)
+    rows = []
+    for program, kind, extension in PROGRAMS:
+        for count in lines:
+            source = os.path.join(directory, "%s-%d.%s" % (kind, count, extension))
+            target = os.path.join(directory, "out-%s-%d" % (program, count))
+            size = os.path.getsize(source) / 1e6
+            seconds, peak = measure([os.path.join(BUILD, program), source, target], env=env)
+            floor, _ = measure(["tr", "-d", "\\r"], stdin_path=source, stdout_path=target + ".tr")
+            rows.append((program, count, size, seconds, size / seconds, peak / 1024.0, floor,
+                         seconds / floor))
+    return rows
+
+
+def lookup_ratio(directory, smoke):
+    env = dict(os.environ, PHRASETOOLS_BENCH_TABLE=os.path.join(directory, "table", "hanlex.tab"))
+    command = [os.path.join(BUILD, "bench", "lookup_benchmark"), "--benchmark_format=json"]
+    if smoke:
+        command.append("--benchmark_min_time=0.01")
+    result = subprocess.run(command, env=env, check=True, capture_output=True, text=True)
+    times = {b["name"]: b["real_time"] * {"ns": 1, "us": 1e3, "ms": 1e6}[b["time_unit"]]
+             for b in json.loads(result.stdout)["benchmarks"]}
+    return times
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--smoke", action="store_true", help="tiny data: check that it runs")
+    parser.add_argument("--data", help="data directory (default ~/.cache/phrasetools-bench)")
+    options = parser.parse_args()
+    build()
+    lines = [1_000, 10_000] if options.smoke else [1_000_000, 10_000_000]
+    scratch = tempfile.mkdtemp(prefix="phrasetools_bench_") if options.smoke else None
+    directory = scratch or options.data or os.path.join(
+        os.path.expanduser("~"), ".cache", "phrasetools-bench")
+    try:
+        generate(directory, lines)
+        rows = program_rows(directory, lines)
+        times = lookup_ratio(directory, options.smoke)
+    finally:
+        if scratch:
+            shutil.rmtree(scratch, ignore_errors=True)
+    print("%-22s %11s %9s %8s %7s %9s %8s %6s" % ("program", "lines", "input MB", "time s",
+                                                  "MB/s", "peak MiB", "tr s", "vs tr"))
+    for program, count, size, seconds, speed, peak, floor, ratio in rows:
+        print("%-22s %11s %9.1f %8.3f %7.0f %9.1f %8.3f %5.1fx" % (
+            program, "{:,}".format(count), size, seconds, speed, peak, floor, ratio))
+    direct, indexed = times["BM_DirectLookup"], times["BM_IndexedLookup"]
+    print("\ncharacter lookup: direct %.0f ns, indexed %.1f ns: %.0f times faster; "
+          "indexing all lists once after loading: %.0f us"
+          % (direct, indexed, direct / indexed, times["BM_IndexCharacterLists"] / 1e3))
+    if options.smoke:
+        print("smoke run: 1 passed, 0 failed")
+        return 0
+    misses = [r[0] for r in rows if r[4] < 100 or r[7] > 5 or r[5] > 8]
+    peaks = {}
+    for r in rows:
+        peaks.setdefault(r[0], []).append(r[5])
+    misses += [p for p, values in peaks.items() if max(values) - min(values) > 0.5]
+    if direct / indexed < 100:
+        misses.append("character lookup")
+    print("targets (>= 100 MB/s, <= 5x tr, <= 8 MiB and flat, lookup >= 100x): " +
+          ("all met" if not misses else "missed by " + ", ".join(sorted(set(misses)))))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
