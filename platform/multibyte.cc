@@ -32,6 +32,14 @@ size_t mbs_kept_length(const char* source, size_t count) {
 
 }  // namespace
 
+bool has_lead_bytes() {
+    return AnyLeadBytes;
+}
+
+bool is_lead_byte(uint8_t byte) {
+    return LeadBytes[byte];
+}
+
 size_t character_length(const char* text) {
     return LeadBytes[static_cast<uint8_t>(text[0])] && text[1] != '\0' ? 2 : 1;
 }

@@ -17,6 +17,12 @@ struct LeadByteRange {
 // lead bytes.
 void set_lead_bytes(const LeadByteRange* ranges, uint32_t count);
 
+// Whether the code page has lead bytes, that is double-byte characters.
+bool has_lead_bytes();
+
+// Whether byte begins a double-byte character.
+bool is_lead_byte(uint8_t byte);
+
 // Length in bytes of the character at text (not at its end): 2 for a lead byte followed by a
 // second byte, otherwise 1. Walking a string by this length visits its characters.
 size_t character_length(const char* text);

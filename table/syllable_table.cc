@@ -13,6 +13,7 @@ namespace {
 uint32_t next_index = 0;
 uint32_t row_slot = 0;
 uint32_t current_row = 0;
+SyllableEntry overwritten_entry;
 
 const char* SyllableTexts[MAX_STORED_INDEX + 1];
 uint8_t SyllableLengths[MAX_STORED_INDEX + 1];
@@ -111,10 +112,12 @@ uint32_t store_syllable(uint32_t index, const char* syllable, size_t length) {
         return ENTRY_ROW_FULL;
     }
     SyllableEntry& entry = SyllableTable[row][row_slot++];
+    uint32_t problems = entry.index != 0 ? ENTRY_OVERWROTE : ENTRY_STORED;
+    overwritten_entry = entry;
     memcpy(entry.text, syllable, length);
     entry.text[length] = '\0';
     entry.index = static_cast<uint16_t>(index);
-    return ENTRY_STORED;
+    return problems;
 }
 
 }  // namespace
@@ -127,14 +130,14 @@ uint32_t add_dictionary_entry(const char* line, bool keep_lists) {
     if (!next_token(&at, &syllable, &syllable_length)) {
         return ENTRY_NO_TOKEN;
     }
-    uint32_t problems = ENTRY_STORED;
-    if (keep_lists) {
+    uint32_t problems = store_syllable(index, syllable, syllable_length);
+    if (keep_lists && (problems & ENTRY_NOT_STORED) == 0) {
         const char* run = "";
         size_t run_length = 0;
         next_token(&at, &run, &run_length);
         problems |= store_list(index, run, run_length);
     }
-    return problems | store_syllable(index, syllable, syllable_length);
+    return problems;
 }
 
 size_t entry_syllable(const char* line, const char** syllable) {
@@ -144,6 +147,10 @@ size_t entry_syllable(const char* line, const char** syllable) {
 
 uint32_t last_entry_index() {
     return next_index;
+}
+
+SyllableEntry last_overwritten_entry() {
+    return overwritten_entry;
 }
 
 void clear_syllable_table() {
@@ -188,9 +195,10 @@ uint16_t lookup_syllable(const char* text) {
 // Rows are read up to their first empty slot, as every reader of the table does. An index whose
 // slot a restarted run overwrote stands in no slot and stays unknown; every other index stands in
 // exactly one. Of two equal texts in a row the lower slot is found first, so it is kept.
-void index_syllable_texts() {
+uint32_t index_syllable_texts() {
     memset(SyllableTexts, 0, sizeof SyllableTexts);
     memset(TextHash, 0, sizeof TextHash);
+    uint32_t count = 0;
     for (const auto& row : SyllableTable) {
         for (const SyllableEntry& entry : row) {
             if (entry.index == 0) {
@@ -201,8 +209,10 @@ void index_syllable_texts() {
                 SyllableLengths[entry.index] = static_cast<uint8_t>(strlen(entry.text));
             }
             add_to_text_hash(entry);
+            ++count;
         }
     }
+    return count;
 }
 
 const char* syllable_text_of(uint16_t index, size_t* length) {

@@ -32,7 +32,13 @@ enum EntryProblem : uint32_t {
     ENTRY_INDEX_TOO_LARGE = 1 << 4,  // its index does not fit 16 bits
     ENTRY_LIST_CUT = 1 << 5,         // its character run was cut to 944 bytes
     ENTRY_NO_LIST_SLOT = 1 << 6,     // its index is above 420: its characters are not kept
+    ENTRY_OVERWROTE = 1 << 7,        // stored, in the slot of an earlier run of its letter
 };
+
+// A syllable that cannot be stored gives its index to no one: neither its text nor its
+// characters are kept, so that all three programs agree that the index is not in the table.
+const uint32_t ENTRY_NOT_STORED =
+    ENTRY_NO_TOKEN | ENTRY_NOT_A_LETTER | ENTRY_TOO_LONG | ENTRY_ROW_FULL | ENTRY_INDEX_TOO_LARGE;
 
 // Stores the entry line (at most 999 bytes) as the next syllable index. Every call takes an index,
 // also when nothing can be stored, so that later entries keep the index their position gives them.
@@ -46,6 +52,9 @@ size_t entry_syllable(const char* line, const char** syllable);
 // Index that the last add_dictionary_entry gave, 0 before the first.
 uint32_t last_entry_index();
 
+// The entry that the last add_dictionary_entry overwrote, when it answered ENTRY_OVERWROTE.
+SyllableEntry last_overwritten_entry();
+
 // Empties the table and its lists, as at program start.
 void clear_syllable_table();
 
@@ -54,7 +63,8 @@ void clear_syllable_table();
 uint16_t find_syllable_index(const char* text);
 
 // Prepares syllable_text_of and lookup_syllable for the table as loaded; call once after loading.
-void index_syllable_texts();
+// Returns the number of syllables the table holds.
+uint32_t index_syllable_texts();
 
 // The answer of find_syllable_index, from the texts as index_syllable_texts found them.
 uint16_t lookup_syllable(const char* text);

@@ -12,19 +12,26 @@
 namespace {
 
 const char TABLE_NAME[] = "hanlex.tab";
-const uint32_t PATH_BYTES = 200;
+
+FileIdentity TableIdentity = {FILE_MISSING, 0, 0};
 
 struct ProblemText {
     uint32_t problem;
     const char* text;
 };
 
+// An index that cannot be stored is given to no one: no program finds its text or characters.
 const ProblemText PROBLEM_TEXTS[] = {
     {ENTRY_NO_TOKEN, "line without a syllable: index %u left unused"},
     {ENTRY_NOT_A_LETTER,
-     "syllable \"%.*s\" does not begin with a letter a to z: index %u not stored"},
-    {ENTRY_TOO_LONG, "syllable \"%.*s\" is longer than 7 bytes: index %u not stored"},
-    {ENTRY_ROW_FULL, "row of \"%.*s\" already holds 41 syllables: index %u not stored"},
+     "syllable \"%.*s\" does not begin with a letter a to z: index %u is given to no syllable "
+     "and its characters to none"},
+    {ENTRY_TOO_LONG,
+     "syllable \"%.*s\" is longer than 7 bytes: index %u is given to no syllable and its "
+     "characters to none"},
+    {ENTRY_ROW_FULL,
+     "row of \"%.*s\" already holds 41 syllables: index %u is given to no syllable and its "
+     "characters to none"},
     {ENTRY_INDEX_TOO_LARGE, "syllable \"%.*s\": index %u is above 65535: not stored"},
     {ENTRY_LIST_CUT, "characters of \"%.*s\" cut to 944 bytes (index %u)"},
     {ENTRY_NO_LIST_SLOT, "syllable \"%.*s\": index %u is above 420: its characters are not kept"},
@@ -47,6 +54,17 @@ void warn_entry(const char* path, uint32_t line_number, const char* line, uint32
             fprintf(stderr, problem.text, shown, syllable, last_entry_index());
         }
         fputc('\n', stderr);
+    }
+    if ((problems & ENTRY_OVERWROTE) != 0) {
+        // Stored phrase files rely on the indices the rows give, so the rule stays; the user
+        // is told which syllable is lost.
+        SyllableEntry lost = last_overwritten_entry();
+        fprintf(stderr,
+                "%s:%u: syllable \"%.*s\" (index %u) overwrites \"%s\" (index %u): the lines of "
+                "letter %c came back after another letter, so index %u is no longer in the "
+                "table\n",
+                path, line_number, shown, syllable, last_entry_index(), lost.text, lost.index,
+                syllable[0], lost.index);
     }
 }
 
@@ -75,21 +93,24 @@ void walk_section(Stream* table, const char* path, bool keep_lists, bool store, 
     }
 }
 
-[[noreturn]] void report_table_failure(const char* text) {
+[[noreturn]] void report_table_failure(const char* text, bool not_found) {
     platform_show_message("init", text);
+    if (not_found) {
+        platform_show_table_hint("init");
+    }
     exit(1);
 }
 
-// Builds the table's path from the system's table directory; false with a message when the
-// directory is unknown or the path would not fit the path buffer.
-bool table_path(char* path, char* message) {
-    uint32_t length = platform_table_directory(path, PATH_BYTES);
+}  // namespace
+
+bool table_file_path(char* path, char* message) {
+    uint32_t length = platform_table_directory(path, TABLE_PATH_BYTES);
     if (length == 0) {
         snprintf(message, TABLE_LINE_BYTES, "%s can not found (no table directory)", TABLE_NAME);
         return false;
     }
-    bool separator = length < PATH_BYTES && path[length - 1] != PLATFORM_PATH_SEPARATOR;
-    if (length >= PATH_BYTES || length + separator + sizeof TABLE_NAME > PATH_BYTES) {
+    bool separator = length < TABLE_PATH_BYTES && path[length - 1] != PLATFORM_PATH_SEPARATOR;
+    if (length >= TABLE_PATH_BYTES || length + separator + sizeof TABLE_NAME > TABLE_PATH_BYTES) {
         snprintf(message, TABLE_LINE_BYTES, "%s can not found (table directory path too long)",
                  TABLE_NAME);
         return false;
@@ -100,8 +121,6 @@ bool table_path(char* path, char* message) {
     memcpy(path + length, TABLE_NAME, sizeof TABLE_NAME);
     return true;
 }
-
-}  // namespace
 
 LineClass classify_line(const char* line) {
     if (line[0] == '\0') {
@@ -145,24 +164,34 @@ bool walk_table_file(Stream* table, const char* path, bool keep_lists) {
 }
 
 void load_syllable_table(bool keep_lists) {
-    static char path[PATH_BYTES];
+    static char path[TABLE_PATH_BYTES];
     static char message[TABLE_LINE_BYTES];
     static Stream table;
-    if (!table_path(path, message)) {
-        report_table_failure(message);
+    if (!table_file_path(path, message)) {
+        report_table_failure(message, true);
     }
     if (!stream_open(&table, path, READ_TEXT)) {
         snprintf(message, sizeof message, "%s can not found", path);
-        report_table_failure(message);
+        report_table_failure(message, true);
     }
+    TableIdentity = platform_identity_of_open_file(table.file);
     bool complete = walk_table_file(&table, path, keep_lists);
     stream_close(&table);
     if (!complete) {
         snprintf(message, sizeof message, "%s can not read (%s)", path, stream_error_text(&table));
-        report_table_failure(message);
+        report_table_failure(message, false);
     }
-    index_syllable_texts();
+    if (index_syllable_texts() == 0) {
+        fprintf(stderr,
+                "%s: holds no syllable (no [DICTIONARY] section, or none of its lines could be "
+                "stored): no phrase can be compiled or listed\n",
+                path);
+    }
     if (keep_lists) {
         index_character_lists();
     }
+}
+
+FileIdentity loaded_table_identity() {
+    return TableIdentity;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/stream.h"
+#include "platform/system.h"
 
 enum LineClass : uint32_t {
     LINE_OTHER = 0,
@@ -14,6 +15,11 @@ enum LineClass : uint32_t {
 };
 
 const uint32_t TABLE_LINE_BYTES = 1000;  // a line of at most 999 bytes and its NUL
+const uint32_t TABLE_PATH_BYTES = 200;
+
+// Writes the path of hanlex.tab (TABLE_PATH_BYTES) from the system's table directory; false, with
+// why in message (TABLE_LINE_BYTES), when the directory is unknown or the path would not fit.
+bool table_file_path(char* path, char* message);
 
 LineClass classify_line(const char* line);
 
@@ -28,3 +34,6 @@ bool walk_table_file(Stream* table, const char* path, bool keep_lists);
 // Finds, opens and loads hanlex.tab. When it cannot be found or read, the user is told and the
 // process ends with exit status 1.
 void load_syllable_table(bool keep_lists);
+
+// Identity of the table file that load_syllable_table read, so that no conversion writes over it.
+FileIdentity loaded_table_identity();

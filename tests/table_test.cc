@@ -143,7 +143,9 @@ TEST_F(Table, InterruptedLetterRestartsItsRow) {
     add_dictionary_entry("a x", true);
     add_dictionary_entry("ai y", true);
     add_dictionary_entry("b z", true);
-    add_dictionary_entry("an w", true);
+    EXPECT_EQ(add_dictionary_entry("an w", true), ENTRY_OVERWROTE);
+    EXPECT_STREQ(last_overwritten_entry().text, "a");
+    EXPECT_EQ(last_overwritten_entry().index, 1);
     // an (4) replaced a (1) in slot 0; ai (2) stays in slot 1; index 1 keeps only its list.
     EXPECT_EQ(entries(), "an=4 ai=2 b=3");
     EXPECT_STREQ(CharacterLists[0], "x");
@@ -171,7 +173,7 @@ TEST_F(Table, AFullRowUsesAllItsSlotsAndTurnsAwayTheNext) {
     EXPECT_EQ(SyllableTable[10][40].index, 41);
     EXPECT_EQ(find_syllable_index("k40"), 41);
     EXPECT_EQ(add_dictionary_entry("k41 x", true), ENTRY_ROW_FULL);
-    EXPECT_STREQ(CharacterLists[41], "x") << "the list is kept by index";
+    EXPECT_STREQ(CharacterLists[41], "") << "an index given to no syllable has no characters";
     EXPECT_EQ(add_dictionary_entry("l x", false), ENTRY_STORED);
     EXPECT_EQ(SyllableTable[11][0].index, 43);
 }
@@ -192,15 +194,19 @@ TEST_F(Table, UnstorableEntriesKeepTheirIndexAndAreWarned) {
         "d y\n";
     std::string warnings = walk(table, true);
     EXPECT_EQ(entries(), "a=1 b=6 c=7 d=8");
-    EXPECT_STREQ(CharacterLists[2], "x") << "an unstorable syllable keeps its list";
+    EXPECT_STREQ(CharacterLists[2], "") << "an unstorable syllable's characters are not kept";
+    EXPECT_STREQ(CharacterLists[4], "");
     EXPECT_STREQ(CharacterLists[5], "");
     EXPECT_EQ(strlen(CharacterLists[6]), 944u);
     EXPECT_STREQ(CharacterLists[7], "y");
     EXPECT_EQ(warnings,
               "T:3: line without a syllable: index 2 left unused\n"
-              "T:4: syllable \"Ab\" does not begin with a letter a to z: index 3 not stored\n"
-              "T:5: syllable \"\xB0\xA1\" does not begin with a letter a to z: index 4 not stored\n"
-              "T:6: syllable \"abcdefgh\" is longer than 7 bytes: index 5 not stored\n"
+              "T:4: syllable \"Ab\" does not begin with a letter a to z: index 3 is given to no "
+              "syllable and its characters to none\n"
+              "T:5: syllable \"\xB0\xA1\" does not begin with a letter a to z: index 4 is given to "
+              "no syllable and its characters to none\n"
+              "T:6: syllable \"abcdefgh\" is longer than 7 bytes: index 5 is given to no syllable "
+              "and its characters to none\n"
               "T:8: characters of \"c\" cut to 944 bytes (index 7)\n");
 }
 

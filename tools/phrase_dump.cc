@@ -65,24 +65,30 @@ bool report_end(RecordStatus status, const char* input_name, uint64_t offset) {
 
 }  // namespace
 
+// The first record is read before the output is opened: a file whose very first record is damaged
+// is no phrase file (a listing given in its place, say), and nothing could be listed from it.
 int dump_phrases(const char* input_name, const char* output_name) {
     static Stream input;
     static Stream output;
-    if (!open_conversion(&input, input_name, READ_BINARY, &output, output_name, WRITE_TEXT,
-                         "%s can not found")) {
+    const char* cannot_open = "%s can not found";
+    if (!open_input(&input, input_name, READ_BINARY, cannot_open)) {
+        return 1;
+    }
+    PhraseRecord record;
+    RecordStatus read = read_phrase_record(&input, &record);
+    if (read != RECORD_READ && read != RECORD_END) {
+        report_end(read, input_name, 0);
+        return close_conversion(&input, input_name, nullptr, output_name, 1);
+    }
+    if (!open_output(&input, &output, output_name, WRITE_TEXT, cannot_open)) {
         return 1;
     }
     int status = 0;
     uint64_t offset = 0;
-    PhraseRecord record;
-    for (;;) {
-        RecordStatus read = read_phrase_record(&input, &record);
-        if (read != RECORD_READ) {
-            status = report_end(read, input_name, offset) ? status : 1;
-            break;
-        }
+    for (; read == RECORD_READ; read = read_phrase_record(&input, &record)) {
         status = write_line(&output, record, input_name, offset) ? status : 1;
         offset += phrase_record_size(record.char_count);
     }
+    status = report_end(read, input_name, offset) ? status : 1;
     return close_conversion(&input, input_name, &output, output_name, status);
 }

@@ -2,5 +2,14 @@
 #include "tools/tool_main.h"
 
 int main(int argc, char** argv) {
-    return tool_main(argc, argv, false, dump_phrases);
+    static const Tool TOOL = {
+        "phrase_dump",
+        "Lists the binary phrase file input_name as text in output_name: per phrase a line of\n"
+        "the phrase, a tab and its syllables, ended by CR LF.\n",
+        ", an unknown\n"
+        "syllable index or a damaged phrase file",
+        false,
+        dump_phrases,
+    };
+    return tool_main(argc, argv, TOOL);
 }

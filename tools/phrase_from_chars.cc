@@ -13,11 +13,10 @@ namespace {
 
 // Characters are the byte pairs from the line's first byte on; the count includes the line feed
 // in the length, so a line of k double-byte characters has k with or without it.
-void compile_line(char* line, Stream* output) {
-    size_t length = strlen(line);
+bool compile_line(char* line, size_t length, Stream* output, const LineSource& source) {
     size_t char_count = length / 2;
     if (char_count > MAX_PHRASE_CHARS) {
-        return;
+        return false;
     }
     uint16_t indices[MAX_PHRASE_CHARS];
     for (size_t i = 0; i < char_count; ++i) {
@@ -28,14 +27,15 @@ void compile_line(char* line, Stream* output) {
             break;
         }
     }
+    size_t text_length = length > 0 && line[length - 1] == '\n' ? length - 1 : length;
     if (char_count > 0) {
         write_phrase_record(output, static_cast<uint32_t>(char_count), line, indices);
-        return;
+        check_compiled_phrase(source, line, text_length, static_cast<uint32_t>(char_count));
+        return true;
     }
-    if (length > 0 && line[length - 1] == '\n') {
-        line[length - 1] = '\0';
-    }
+    line[text_length] = '\0';
     echo_line(line);
+    return false;
 }
 
 }  // namespace

@@ -2,5 +2,14 @@
 #include "tools/tool_main.h"
 
 int main(int argc, char** argv) {
-    return tool_main(argc, argv, true, compile_from_chars);
+    static const Tool TOOL = {
+        "phrase_from_chars",
+        "Compiles the bare phrases of input_name, one per line, into the phrase file\n"
+        "output_name, taking each character's one syllable from the table. Phrases that\n"
+        "cannot be compiled are echoed to standard output; those over 8 characters are dropped.\n",
+        "",
+        true,
+        compile_from_chars,
+    };
+    return tool_main(argc, argv, TOOL);
 }

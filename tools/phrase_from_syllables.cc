@@ -14,8 +14,21 @@ namespace {
 const uint16_t FIELD_BYTES = 18;  // a field of at most 17 bytes and its NUL
 const uint16_t FIELD_SLOTS = 12;
 
+bool is_separator(char byte) {
+    return byte == ' ' || byte == '\t';
+}
+
+// The phrase as the line holds it, before the field copy drops a lead byte cut off at its end.
+size_t phrase_field(const char* line, const char** phrase) {
+    while (is_separator(*line)) {
+        ++line;
+    }
+    *phrase = line;
+    return strcspn(line, " \t");
+}
+
 // Writes the line's record; false when the line cannot become one.
-bool compile_line(const char* line, Stream* output) {
+bool compile_line(const char* line, Stream* output, const LineSource& source) {
     static char fields[FIELD_SLOTS][FIELD_BYTES];
     bool overflow = false;
     uint16_t count = split_fields(line, &fields[0][0], FIELD_BYTES, FIELD_SLOTS, &overflow);
@@ -37,18 +50,22 @@ bool compile_line(const char* line, Stream* output) {
         }
     }
     write_phrase_record(output, char_count, fields[0], indices);
+    const char* phrase = line;
+    size_t phrase_length = phrase_field(line, &phrase);
+    check_compiled_phrase(source, phrase, phrase_length, char_count);
     return true;
 }
 
 // A line is handled without its line feed, and echoed when it gives no record.
-void handle_line(char* line, Stream* output) {
-    size_t length = strlen(line);
+bool handle_line(char* line, size_t length, Stream* output, const LineSource& source) {
     if (length > 0 && line[length - 1] == '\n') {
         line[length - 1] = '\0';
     }
-    if (!compile_line(line, output)) {
-        echo_line(line);
+    if (compile_line(line, output, source)) {
+        return true;
     }
+    echo_line(line);
+    return false;
 }
 
 }  // namespace

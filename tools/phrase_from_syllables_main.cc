@@ -2,5 +2,14 @@
 #include "tools/tool_main.h"
 
 int main(int argc, char** argv) {
-    return tool_main(argc, argv, false, compile_from_syllables);
+    static const Tool TOOL = {
+        "phrase_from_syllables",
+        "Compiles the syllable listing input_name (per line a phrase, then its syllables)\n"
+        "into the phrase file output_name. Lines that cannot be compiled are echoed to\n"
+        "standard output.\n",
+        "",
+        false,
+        compile_from_syllables,
+    };
+    return tool_main(argc, argv, TOOL);
 }

@@ -1,7 +1,9 @@
 #include "tools/tool_main.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "platform/multibyte.h"
 #include "platform/system.h"
 #include "table/table_file.h"
 
@@ -9,16 +11,69 @@ namespace {
 
 const size_t LINE_BYTES = 1000;  // a piece of a line of at most 999 bytes and its NUL
 
+// Only regular files can be destroyed by emptying: /dev/null named twice is no clash.
+bool same_regular_file(const FileIdentity& a, const FileIdentity& b) {
+    return a.kind == FILE_REGULAR && b.kind == FILE_REGULAR && a.volume == b.volume &&
+           a.file == b.file;
+}
+
+const char USAGE[] = "usage: %s <input_name> <output_name>\n";
+
+// A successful answer to --help or --version must reach the user, or the status says it did not.
+int finish_answer() {
+    return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
+}
+
+// Tells where this run would look for the table and which code page it would use, resolved now,
+// without loading the table or touching a file.
+int show_help(const char* program, const Tool& tool) {
+    char path[TABLE_PATH_BYTES];
+    char message[TABLE_LINE_BYTES];
+    const char* table = table_file_path(path, message) ? path : message;
+    char setting[TABLE_LINE_BYTES];
+    platform_code_page_setting(setting, sizeof setting);
+    char code_page[TABLE_LINE_BYTES];
+    platform_code_page_name(code_page, sizeof code_page);
+    printf(USAGE, program);
+    printf("%s\n", tool.summary);
+    printf("Table:     %s\n           (from %s)\n", table, platform_table_directory_origin());
+    printf("Code page: %s, %s (%s)\n", code_page[0] != '\0' ? code_page : "none named",
+           has_lead_bytes() ? "with double-byte characters" : "no double-byte characters", setting);
+    printf(
+        "           (POSIX: the first of LC_ALL, LC_CTYPE, LANG that is set, such as\n"
+        "           LC_ALL=zh_CN.GBK; Windows: the ANSI code page)\n\n");
+    printf(
+        "Exit status: 0 when the run completed with nothing to report; 1 after a usage\n"
+        "error, a missing table, a file that cannot be opened, read or written%s.\n\n",
+        tool.failures);
+    printf("More: man %s, man 5 hanlex.tab\n", tool.name);
+    return finish_answer();
+}
+
+int show_version(const Tool& tool) {
+    printf("%s (phrasetools) %s\n", tool.name, PHRASETOOLS_VERSION);
+    printf("Copyright (c) 2026 the phrasetools authors\n");
+    printf("License: MIT; free to use, copy, change and pass on, with no warranty\n");
+    return finish_answer();
+}
+
 }  // namespace
 
-int tool_main(int argc, char** argv, bool keep_lists, ConvertRoutine convert) {
+int tool_main(int argc, char** argv, const Tool& tool) {
     platform_start();
+    const char* program = argc > 0 ? argv[0] : tool.name;
+    if (argc == 2 && platform_is_help_option(argv[1])) {
+        return show_help(program, tool);
+    }
+    if (argc == 2 && strcmp(argv[1], "--version") == 0) {
+        return show_version(tool);
+    }
     if (argc != 3) {
-        fprintf(stderr, "usage: %s <input_name> <output_name>\n", argc > 0 ? argv[0] : "");
+        fprintf(stderr, USAGE, program);
         return 1;
     }
-    load_syllable_table(keep_lists);
-    int status = convert(argv[1], argv[2]);
+    load_syllable_table(tool.keep_lists);
+    int status = tool.convert(argv[1], argv[2]);
     // Echoed lines are part of the result: losing them is a failure too.
     if (fflush(stdout) != 0 || ferror(stdout)) {
         fprintf(stderr, "standard output: write error\n");
@@ -32,31 +87,67 @@ void echo_line(const char* line) {
     putc('\n', stdout);
 }
 
-bool open_conversion(Stream* input, const char* input_name, StreamMode input_mode, Stream* output,
-                     const char* output_name, StreamMode output_mode, const char* failure_format) {
-    if (!stream_open(input, input_name, input_mode)) {
+bool open_input(Stream* input, const char* input_name, StreamMode mode,
+                const char* failure_format) {
+    if (!stream_open(input, input_name, mode)) {
         fprintf(stderr, failure_format, input_name);
         return false;
     }
-    if (!stream_open(output, output_name, output_mode)) {
-        fprintf(stderr, failure_format, output_name);
+    // A directory opens on POSIX and fails only at the first read; it is no input on any system.
+    if (platform_identity_of_open_file(input->file).kind == FILE_DIRECTORY) {
         stream_close(input);
+        fprintf(stderr, failure_format, input_name);
         return false;
     }
     return true;
+}
+
+bool open_output(Stream* input, Stream* output, const char* output_name, StreamMode mode,
+                 const char* failure_format) {
+    // Opening the output empties it: were it the input or the table, that would destroy them.
+    FileIdentity target = platform_identity_of_name(output_name);
+    const char* clash = nullptr;
+    if (same_regular_file(target, platform_identity_of_open_file(input->file))) {
+        clash = "is the input file";
+    } else if (same_regular_file(target, loaded_table_identity())) {
+        clash = "is the syllable table";
+    }
+    if (clash != nullptr) {
+        fprintf(stderr, "%s: %s; nothing written\n", output_name, clash);
+    } else if (!stream_open(output, output_name, mode)) {
+        fprintf(stderr, failure_format, output_name);
+    } else {
+        return true;
+    }
+    stream_close(input);
+    return false;
 }
 
 int compile_lines(const char* input_name, const char* output_name, LineHandler handle) {
     static Stream input;
     static Stream output;
     static char line[LINE_BYTES];
-    if (!open_conversion(&input, input_name, READ_TEXT, &output, output_name, WRITE_BINARY,
-                         "%s cant open.\n")) {
+    const char* cannot_open = "%s cant open.\n";
+    if (!open_input(&input, input_name, READ_TEXT, cannot_open) ||
+        !open_output(&input, &output, output_name, WRITE_BINARY, cannot_open)) {
         return 1;
     }
+    InputChecks checks = {false, false, false};
+    LineSource source = {input_name, 1};
     while (!input.eof && !input.error) {
-        if (stream_read_line(&input, line, sizeof line) > 0) {
-            handle(line, &output);
+        size_t read = stream_read_line(&input, line, sizeof line);
+        if (read == 0) {
+            continue;
+        }
+        // The line is handled up to its first NUL; a NUL does not end it.
+        bool line_ends = line[read - 1] == '\n';
+        size_t length = strlen(line);
+        check_input_line(&checks, source, line, length);
+        if (handle(line, length, &output, source)) {
+            checks.compiled_any = true;
+        }
+        if (line_ends) {
+            ++source.number;
         }
     }
     return close_conversion(&input, input_name, &output, output_name, 0);
@@ -69,7 +160,7 @@ int close_conversion(Stream* input, const char* input_name, Stream* output, cons
         status = 1;
     }
     stream_close(input);
-    if (!stream_close(output)) {
+    if (output != nullptr && !stream_close(output)) {
         fprintf(stderr, "%s: write error: %s\n", output_name, stream_error_text(output));
         status = 1;
     }

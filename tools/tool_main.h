@@ -4,31 +4,46 @@
 #include <cstdint>
 
 #include "platform/stream.h"
+#include "tools/line_warnings.h"
 
 // A conversion routine: converts input_name into output_name and returns the exit status.
 typedef int (*ConvertRoutine)(const char* input_name, const char* output_name);
 
-// Checks the command line, loads the syllable table (with its character lists when keep_lists
-// is set) and runs convert on the two file names. Returns the exit status.
-int tool_main(int argc, char** argv, bool keep_lists, ConvertRoutine convert);
+// What sets one program apart from the others.
+struct Tool {
+    const char* name;
+    const char* summary;   // for --help: what the program does and what it echoes, ending in '\n'
+    const char* failures;  // for --help: the program's own reasons for exit status 1, or ""
+    bool keep_lists;       // phrase_from_chars looks characters up in the character lists
+    ConvertRoutine convert;
+};
+
+// Answers --help and --version; otherwise checks the command line, loads the syllable table and
+// runs the conversion on the two file names. Returns the exit status.
+int tool_main(int argc, char** argv, const Tool& tool);
 
 // Writes a rejected line to standard output, followed by a line end.
 void echo_line(const char* line);
 
-// Opens the input, then the output, so that the output is created or emptied only once the input
-// is open. When either cannot be opened, failure_format (with the file's name for %s) goes to
-// standard error, nothing stays open, and the result is false.
-bool open_conversion(Stream* input, const char* input_name, StreamMode input_mode, Stream* output,
-                     const char* output_name, StreamMode output_mode, const char* failure_format);
+// Opens the input of a conversion. When it cannot be opened, or is a directory, failure_format
+// (with the name for %s) goes to standard error and the result is false.
+bool open_input(Stream* input, const char* input_name, StreamMode mode, const char* failure_format);
 
-// Handles one line of a compiler's text input: writes its record or echoes it.
-typedef void (*LineHandler)(char* line, Stream* output);
+// Opens (creates or empties) the output once the input is open. An output that is the input file
+// or the table, under whatever name, is refused before it is touched, and so is one that cannot be
+// opened: a message goes to standard error, the input is closed and the result is false.
+bool open_output(Stream* input, Stream* output, const char* output_name, StreamMode mode,
+                 const char* failure_format);
+
+// Handles one line of a compiler's text input (length bytes up to its first NUL, its line feed
+// included): writes its record and answers true, or echoes it and answers false.
+typedef bool (*LineHandler)(char* line, size_t length, Stream* output, const LineSource& source);
 
 // The compilers' run: reads the text input line by line as fgets does, in pieces of at most 999
 // bytes, hands each to handle, and writes the phrase file. Returns the exit status.
 int compile_lines(const char* input_name, const char* output_name, LineHandler handle);
 
-// Closes input and output after a conversion and reports what failed on either, naming the file.
-// Returns the exit status: 1 after a failure, otherwise status.
+// Closes input and output (none when output is nullptr) after a conversion and reports what
+// failed on either, naming the file. Returns the exit status: 1 after a failure, otherwise status.
 int close_conversion(Stream* input, const char* input_name, Stream* output, const char* output_name,
                      int status);

@@ -1,6 +1,6 @@
 """phrase_dump: a phrase file listed as text, byte for byte."""
 
-from golden import Case, file_failure_cases
+from golden import Case, file_failure_cases, file_safety_cases
 from phrase_files import dictionary, numbered_syllables, record
 
 # a = 1, ai = 2, ba = 3, zhong = 4
@@ -47,7 +47,17 @@ CASES = [
          status=1),
     dump("count above 8", record(A, [1]) + b"\x09" + b"x" * 40, A + b"\ta\r\n",
          stderr=b"in: record at byte 7 has a count above 8: reading stops there\n", status=1),
+    # A file whose first record is damaged is no phrase file (a listing given in its place):
+    # nothing can be listed, so an existing output is left as it was.
+    Case("phrase_dump first record cut short leaves the output", "phrase_dump", table=TABLE,
+         files={"in": b"\x02\x00\x01", "out": b"kept"}, outputs={"out": b"kept"},
+         stderr=b"in: record at byte 0 is cut short by the end of the file\n", status=1),
+    Case("phrase_dump listing given as the phrase file", "phrase_dump", table=TABLE,
+         files={"in": A + b"\ta\r\n", "out": b"kept"}, outputs={"out": b"kept"},
+         stderr=b"in: record at byte 0 has a count above 8: reading stops there\n", status=1),
+    dump("first count 0 is an empty phrase file", b"\0" + record(A, [1]), b""),
     Case("phrase_dump missing input", "phrase_dump", table=TABLE,
          stderr=b"in can not found", status=1, outputs={"out": None}),
 ]
 CASES += file_failure_cases("phrase_dump", TABLE, record(A, [1]), b"%s can not found")
+CASES += file_safety_cases("phrase_dump", TABLE, record(A, [1]), A + b"\ta\r\n", b"%s can not found")

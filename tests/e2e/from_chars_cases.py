@@ -1,6 +1,7 @@
 """phrase_from_chars: bare phrases compiled by their characters' syllables."""
 
-from golden import Case, file_failure_cases
+from golden import (NO_DOUBLE_BYTE_CODE_PAGE, NOT_DOUBLE_BYTE, Case, file_failure_cases,
+                    file_safety_cases)
 from phrase_files import dictionary, record
 
 A, AH, AI, BA, GE, GU, NONE = (b"\xb0\xa1", b"\xb0\xa2", b"\xb0\xa3", b"\xb0\xcb", b"\xb0\xa5",
@@ -18,10 +19,10 @@ TABLE = dictionary([
 EIGHT = (A + BA) * 4
 
 
-def compile_phrases(name, phrases, records, echo=b"", code_page="GBK"):
+def compile_phrases(name, phrases, records, echo=b"", code_page="GBK", **kwargs):
     return Case("phrase_from_chars " + name, "phrase_from_chars", table=TABLE,
                 files={"in": phrases}, outputs={"out": records}, stdout=echo,
-                code_page=code_page)
+                code_page=code_page, **kwargs)
 
 
 CASES = [
@@ -36,7 +37,7 @@ CASES = [
     compile_phrases("odd number of bytes before the line feed", A + b"x\n", b"",
                     echo=A + b"x\n"),
     compile_phrases("last line without a line feed, odd length", A + BA + b"x",
-                    record(A + BA, [1, 3])),
+                    record(A + BA, [1, 3]), stderr=NOT_DOUBLE_BYTE % (1, 2)),
     compile_phrases("last line echoed with a line end", NONE, b"", echo=NONE + b"\n"),
     compile_phrases("blank shifts the pairs", b" " + A + b"\n", b"", echo=b" " + A + b"\n"),
     compile_phrases("single-byte character shifts the pairs", b"x" + A + BA + b"\n", b"",
@@ -44,7 +45,7 @@ CASES = [
     compile_phrases("first match at an odd distance, double-byte code page", GE + b"\n",
                     record(GE, [5])),
     compile_phrases("first match at an odd distance, no lead bytes", GE + b"\n", b"",
-                    echo=GE + b"\n", code_page=None),
+                    echo=GE + b"\n", code_page=None, stderr=NO_DOUBLE_BYTE_CODE_PAGE % 1),
     compile_phrases("odd first match hides a later even one", GU + b"\n", b"", echo=GU + b"\n"),
     compile_phrases("CR LF line ends", A + b"\r\n" + BA + b"\r\n",
                     record(A, [1]) + record(BA, [3])),
@@ -56,3 +57,4 @@ CASES = [
     compile_phrases("empty input", b"", b""),
 ]
 CASES += file_failure_cases("phrase_from_chars", TABLE, A + b"\n", b"%s cant open.\n")
+CASES += file_safety_cases("phrase_from_chars", TABLE, A + b"\n", record(A, [1]), b"%s cant open.\n")

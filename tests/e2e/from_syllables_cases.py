@@ -1,6 +1,7 @@
 """phrase_from_syllables: a syllable listing compiled into a phrase file, rejected lines echoed."""
 
-from golden import Case, file_failure_cases
+from golden import (NO_DOUBLE_BYTE_CODE_PAGE, NOT_DOUBLE_BYTE, Case, file_failure_cases,
+                    file_safety_cases)
 from phrase_files import dictionary, numbered_syllables, record
 
 # a = 1, ai = 2, a again = 3 (the lower slot wins), ba = 4, zhong = 5, zhuang = 6
@@ -38,7 +39,7 @@ CASES = [
     compile_listing("empty and blank lines echoed unchanged", b"\n \t \n" + A + b"\ta\n",
                     record(A, [1]), echo=b"\n \t \n"),
     compile_listing("phrase of 2n+1 bytes keeps its first 2n", A + BA + b"X\ta ba\n",
-                    record(A + BA, [1, 4])),
+                    record(A + BA, [1, 4]), stderr=NOT_DOUBLE_BYTE % (1, 2)),
     echoed("capital first letter", A + b"\tA"),
     echoed("digit first", A + b"\t1a"),
     echoed("double-byte syllable", A + b"\t" + A),
@@ -49,7 +50,8 @@ CASES = [
     compile_listing("lower slot wins", A + b"\ta\n", record(A, [1])),
     compile_listing("stray lead byte dropped under a double-byte code page",
                     A + b"\tai\xb0\n", record(A, [2])),
-    echoed("stray lead byte kept without lead bytes", A + b"\tai\xb0", code_page=None),
+    echoed("stray lead byte kept without lead bytes", A + b"\tai\xb0", code_page=None,
+           stderr=NO_DOUBLE_BYTE_CODE_PAGE % 1),
     compile_listing("last line without a line feed", A + b"\tb\n" + A + b"\ta",
                     record(A, [1]), echo=A + b"\tb\n"),
     compile_listing("last line echoed with a line end", A + b"\tb", b"", echo=A + b"\tb\n"),
@@ -73,3 +75,4 @@ CASES = [
          windows="skip"),
 ]
 CASES += file_failure_cases("phrase_from_syllables", TABLE, A + b"\ta\n", b"%s cant open.\n")
+CASES += file_safety_cases("phrase_from_syllables", TABLE, A + b"\ta\n", record(A, [1]), b"%s cant open.\n")

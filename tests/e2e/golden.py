@@ -2,8 +2,12 @@
 
 A case names a program, the files it starts with, its arguments, and what it must leave behind:
 standard output, standard error, exit status, and the bytes of every file it must write (or
-None for a file that must not exist). In expected texts, {dir} stands for the case's scratch
-directory, {program} for the program as it was started and {table} for the table's path.
+None for a file that must not exist). Every case also checks that the table is left as it was.
+Placeholders in expected texts: {dir} the case's scratch directory, {program} the program as it
+was started, {table} the table's path, {default_table_dir} the built-in table directory, and the
+code page's words, which differ between POSIX and Windows: {no_lead_setting} the setting that
+gives no double-byte characters, {code_page_advice} how to choose one, {code_page_name} the
+double-byte code page's name.
 
 With --windows the programs are the Windows build, run through --emulator (Wine): the table
 lies in the Windows system directory of WINEPREFIX, the code page follows LANG (zh_CN.UTF-8 gives
@@ -21,13 +25,21 @@ import sys
 import tempfile
 
 TIME_LIMIT_SECONDS = 60
+
+# The compilers' warnings about what the code page makes of their input, for line n.
+NOT_DOUBLE_BYTE = b"in:%d: phrase is not made of double-byte characters: stored as %d byte pairs\n"
+NO_DOUBLE_BYTE_CODE_PAGE = (
+    b"in:%d: bytes of 0x80 and above, but {no_lead_setting} gives no double-byte characters: "
+    b"every byte is taken as a character; {code_page_advice}\n")
+LOOKS_LIKE_UTF8 = (b"in:%d: looks like UTF-8, not {code_page_name}: convert the file with "
+                   b"iconv -f UTF-8 -t {code_page_name}\n")
 DIRECTORY = "directory"  # a table value: hanlex.tab is a directory
 
 
 class Case:
     def __init__(self, name, program, args=("in", "out"), table=None, files=None,
                  code_page="GBK", env=None, stdout=b"", stderr=b"", status=0, outputs=None,
-                 stdout_file=None, windows=None):
+                 stdout_file=None, windows=None, links=None, unset=()):
         self.name = name
         self.program = program
         self.args = list(args)
@@ -41,6 +53,8 @@ class Case:
         self.outputs = outputs or {}  # name -> expected bytes, or None: must not exist
         self.stdout_file = stdout_file  # a path to send standard output to, such as /dev/full
         self.windows = windows or {}  # "skip", or what replaces the expectations on Windows
+        self.links = links or {}  # name -> ("hard" or "symbolic", target), made after the files
+        self.unset = list(unset)  # environment variables removed for the run
 
     def for_windows(self):
         """The case as the Windows build must pass it, or None when it cannot run there."""
@@ -49,7 +63,7 @@ class Case:
         case = Case(self.name, self.program, self.args, self.table, self.files, self.code_page,
                     self.env, self.stdout.replace(b"\n", b"\r\n"),
                     self.stderr.replace(b"\n", b"\r\n"), self.status, self.outputs,
-                    self.stdout_file)
+                    self.stdout_file, links=self.links, unset=self.unset)
         for key, value in self.windows.items():
             setattr(case, key, value)
         return case
@@ -57,7 +71,7 @@ class Case:
 
 def file_failure_cases(program, table, source, cannot_open):
     """The cases every program meets alike: its input or output cannot be opened, the output is
-    on a full disk, the input is a directory. cannot_open is the program's message for a file it
+    on a full disk. cannot_open is the program's message for a file it
     cannot open, with %s for the file's name; source is an input it would convert."""
 
     def message(name):
@@ -72,12 +86,55 @@ def file_failure_cases(program, table, source, cannot_open):
         Case(program + " output on a full disk", program, table=table, args=("in", "/dev/full"),
              files={"in": source}, stderr=b"/dev/full: write error: No space left on device\n",
              status=1, windows="skip"),
+    ]
+
+
+def file_safety_cases(program, table, source, result, cannot_open):
+    """No command line may destroy a file: an output that is the input or the table, under any
+    name, is refused before anything is written, and so is a directory as input. source is an
+    input the program converts into result; every case checks the bytes of each file after."""
+
+    def refused(name, output, what, **kwargs):
+        message = b"%s: is the %s; nothing written\n" % (output.encode(), what)
+        files = dict({"in": source}, **kwargs.pop("files", {}))
+        return Case("%s refuses %s" % (program, name), program, table=table, files=files,
+                    args=("in", output), stderr=message, status=1,
+                    outputs={"in": source}, **kwargs)
+
+    def converts(name, args, **kwargs):
+        files = dict({"in": source}, **kwargs.pop("files", {}))
+        return Case("%s %s" % (program, name), program, table=table, files=files, args=args,
+                    **kwargs)
+
+    windows_table = "C:\\windows\\system32\\hanlex.tab"
+    return [
+        refused("the input's own name", "in", b"input file"),
+        refused("another spelling of the input", "./in", b"input file"),
+        refused("a path through another directory", "sub/../in", b"input file",
+                files={"sub": None}),
+        refused("a hard link to the input", "out", b"input file", links={"out": ("hard", "in")},
+                windows="skip"),
+        refused("a symbolic link to the input", "out", b"input file",
+                links={"out": ("symbolic", "in")}, windows="skip"),
+        refused("the table", "table/hanlex.tab", b"syllable table",
+                windows={"args": ["in", windows_table],
+                         "stderr": windows_table.encode() +
+                         b": is the syllable table; nothing written\r\n"}),
+        # Windows names are the same file whatever their letter case; POSIX names are not.
+        converts("writes another letter case of the input's name", ("in", "IN"),
+                 outputs={"in": source, "IN": result},
+                 windows={"stderr": b"IN: is the input file; nothing written\r\n", "status": 1,
+                          "outputs": {"in": source}}),
+        converts("writes an output that does not exist yet", ("in", "out"),
+                 outputs={"in": source, "out": result}),
+        converts("replaces an existing output", ("in", "out"), files={"out": b"old"},
+                 outputs={"in": source, "out": result}),
+        converts("writes to /dev/null", ("in", "/dev/null"), outputs={"in": source},
+                 windows={"args": ["in", "NUL"]}),
+        converts("reads and writes /dev/null", ("/dev/null", "/dev/null"), windows="skip"),
         Case(program + " input is a directory", program, table=table, args=("dir", "out"),
-             files={"dir": None}, stderr=b"dir: read error: Is a directory\n", status=1,
-             outputs={"out": b""},
-             # Windows does not open a directory as a file.
-             windows={"stderr": message(b"dir").replace(b"\n", b"\r\n"),
-                      "outputs": {"out": None}}),
+             files={"dir": None, "out": b"kept"},
+             stderr=cannot_open.replace(b"%s", b"dir"), status=1, outputs={"out": b"kept"}),
     ]
 
 
@@ -98,8 +155,9 @@ def expand(text, values):
 class Platform:
     """Where the table goes and how the programs are named and started."""
 
-    def __init__(self, bin_dir, emulator, windows_system_dir):
+    def __init__(self, bin_dir, emulator, windows_system_dir, default_table_dir=""):
         self.bin_dir = bin_dir
+        self.default_table_dir = default_table_dir
         self.emulator = emulator
         self.windows = windows_system_dir is not None
         self.windows_system_dir = windows_system_dir
@@ -119,6 +177,17 @@ class Platform:
 
     def shown_table(self, scratch):
         return "C:\\windows\\system32\\hanlex.tab" if self.windows else self.table_path(scratch)
+
+    def code_page_words(self):
+        if self.windows:
+            return {"no_lead_setting": "ANSI code page 1252",
+                    "code_page_advice": "choose a double-byte one as the language for non-Unicode "
+                                        "programs, such as Chinese (Simplified), code page 936",
+                    "code_page_name": "CP936"}
+        return {"no_lead_setting": "LANG=C",
+                "code_page_advice": "choose a double-byte one in the locale, for example "
+                                    "LC_ALL=zh_CN.GBK",
+                "code_page_name": "GBK"}
 
     def locale(self, code_page):
         if self.windows:
@@ -150,10 +219,17 @@ def run_case(case, platform):
                 continue
             with open(path, "wb") as f:
                 f.write(data)
+        for name, (kind, target) in case.links.items():
+            if kind == "hard":
+                os.link(os.path.join(scratch, target), os.path.join(scratch, name))
+            else:
+                os.symlink(target, os.path.join(scratch, name))
         env = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
         env["HANLEX_DIR"] = os.path.join(scratch, "table")
         env["LANG"] = platform.locale(case.code_page)
         env.update({k: v.replace("{dir}", scratch) for k, v in case.env.items()})
+        for name in case.unset:
+            env.pop(name, None)
         command = platform.emulator + [platform.program(case.program)] + case.args
         stdout_target = open(case.stdout_file, "wb") if case.stdout_file else subprocess.PIPE
         try:
@@ -165,8 +241,10 @@ def run_case(case, platform):
         finally:
             if case.stdout_file:
                 stdout_target.close()
-        values = {"dir": scratch, "program": platform.shown_program(case.program),
-                  "table": platform.shown_table(scratch)}
+        values = dict(platform.code_page_words(), dir=scratch,
+                      program=platform.shown_program(case.program),
+                      table=platform.shown_table(scratch),
+                      default_table_dir=platform.default_table_dir)
         faults = []
         if result.returncode != case.status:
             faults.append("exit status %r, expected %r" % (result.returncode, case.status))
@@ -176,6 +254,10 @@ def run_case(case, platform):
         if result.stderr != expand(case.stderr, values):
             faults.append("standard error %r, expected %r"
                           % (result.stderr, expand(case.stderr, values)))
+        if isinstance(case.table, bytes):
+            with open(platform.table_path(scratch), "rb") as f:
+                if f.read() != case.table:
+                    faults.append("the table was changed")
         for name, expected in case.outputs.items():
             path = os.path.join(scratch, name)
             if expected is None:
@@ -201,10 +283,13 @@ def main():
     parser.add_argument("--windows", metavar="SYSTEM_DIR",
                         help="the programs are the Windows build; SYSTEM_DIR is where the "
                              "emulator keeps C:\\windows\\system32")
+    parser.add_argument("--default-table-dir", default="",
+                        help="the directory the programs look in when HANLEX_DIR is not set")
     parser.add_argument("cases", nargs="+", help="case files, each defining CASES")
     options = parser.parse_args()
     emulator = options.emulator.split() if options.emulator else []
-    platform = Platform(os.path.abspath(options.bin), emulator, options.windows)
+    platform = Platform(os.path.abspath(options.bin), emulator, options.windows,
+                        options.default_table_dir)
     if options.windows:
         os.makedirs(options.windows, exist_ok=True)
     passed = failed = skipped = 0

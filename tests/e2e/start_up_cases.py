@@ -6,8 +6,83 @@ PROGRAMS = ("phrase_dump", "phrase_from_chars", "phrase_from_syllables")
 USAGE = b"usage: {program} <input_name> <output_name>\n"
 TABLE = b"[DICTIONARY]\na \xb0\xa1\n"
 
+# How to point the programs at a table, after a table that was not found (POSIX only).
+HINT_SET = (b"init: HANLEX_DIR={dir}/table names the table's directory; set it to the directory "
+            b"that holds hanlex.tab, or unset it to use the built-in default {default_table_dir}\n")
+HINT_UNSET = (b"init: HANLEX_DIR is not set, so the built-in default {default_table_dir} is used; "
+              b"set HANLEX_DIR to the directory that holds hanlex.tab\n")
+
+SUMMARIES = {
+    "phrase_dump":
+        b"Lists the binary phrase file input_name as text in output_name: per phrase a line of\n"
+        b"the phrase, a tab and its syllables, ended by CR LF.\n",
+    "phrase_from_chars":
+        b"Compiles the bare phrases of input_name, one per line, into the phrase file\n"
+        b"output_name, taking each character's one syllable from the table. Phrases that\n"
+        b"cannot be compiled are echoed to standard output; those over 8 characters are "
+        b"dropped.\n",
+    "phrase_from_syllables":
+        b"Compiles the syllable listing input_name (per line a phrase, then its syllables)\n"
+        b"into the phrase file output_name. Lines that cannot be compiled are echoed to\n"
+        b"standard output.\n",
+}
+FAILURES = {"phrase_dump": b", an unknown\nsyllable index or a damaged phrase file"}
+
+
+def help_text(program, table, origin, code_page):
+    return (USAGE + SUMMARIES[program] + b"\n" +
+            b"Table:     " + table + b"\n           (from " + origin + b")\n" +
+            b"Code page: " + code_page + b"\n" +
+            b"           (POSIX: the first of LC_ALL, LC_CTYPE, LANG that is set, such as\n"
+            b"           LC_ALL=zh_CN.GBK; Windows: the ANSI code page)\n\n"
+            b"Exit status: 0 when the run completed with nothing to report; 1 after a usage\n"
+            b"error, a missing table, a file that cannot be opened, read or written" +
+            FAILURES.get(program, b"") + b".\n\n" +
+            b"More: man " + program.encode() + b", man 5 hanlex.tab\n")
+
+
+CANNOT_OPEN = {"phrase_dump": b"%s can not found", "phrase_from_chars": b"%s cant open.\n",
+               "phrase_from_syllables": b"%s cant open.\n"}
+
+
+def version_text(program):
+    return (program.encode() + b" (phrasetools) 0.1.0\n"
+            b"Copyright (c) 2026 the phrasetools authors\n"
+            b"License: MIT; free to use, copy, change and pass on, with no warranty\n")
+
+
 CASES = []
 for program in PROGRAMS:
+    # --help and --version answer without a table, without HANLEX_DIR, and touch no file.
+    windows_help = help_text(program, b"{table}", b"the system directory",
+                             b"CP936, with double-byte characters (ANSI code page 936)")
+    CASES += [
+        Case(program + " --help", program, args=["--help"], unset=["HANLEX_DIR"],
+             stdout=help_text(program, b"{default_table_dir}/hanlex.tab", b"the built-in default",
+                              b"GBK, with double-byte characters (LANG=zh_CN.GBK)"),
+             windows={"stdout": windows_help.replace(b"\n", b"\r\n")}),
+        Case(program + " --help names HANLEX_DIR", program, args=["--help"], code_page=None,
+             stdout=help_text(program, b"{dir}/table/hanlex.tab", b"HANLEX_DIR",
+                              b"none named, no double-byte characters (LANG=C)"),
+             windows="skip"),
+        Case(program + " /? is help on Windows, a file name elsewhere", program, args=["/?"],
+             stderr=USAGE, status=1,
+             windows={"stdout": windows_help.replace(b"\n", b"\r\n"), "stderr": b"",
+                      "status": 0}),
+        Case(program + " --version", program, args=["--version"], unset=["HANLEX_DIR"],
+             stdout=version_text(program)),
+        # Two arguments are always the input and the output, whatever they look like.
+        Case(program + " a file named --help is converted", program, table=TABLE,
+             args=["--help", "out"], files={"--help": b""}, outputs={"out": b""}),
+        Case(program + " --help and a second argument name two files", program, table=TABLE,
+             args=["--help", "extra"], stderr=CANNOT_OPEN[program] % b"--help", status=1,
+             outputs={"extra": None}),
+    ]
+    for args in (["-h"], ["--Help"], ["-v"], ["--version", "extra", "more"],
+                 ["--help", "extra", "more"]):
+        CASES.append(Case("%s %s is a usage error" % (program, " ".join(args)), program,
+                          args=args, files={"in": b"x"}, stderr=USAGE, status=1,
+                          outputs={"out": None}))
     for args in ([], ["in"], ["in", "out", "extra"]):
         # No table: the usage message comes before the table is looked for.
         CASES.append(Case("%s usage with %d arguments" % (program, len(args)), program,
@@ -15,15 +90,21 @@ for program in PROGRAMS:
                           outputs={"out": None}))
     CASES.append(Case(program + " missing table", program, table=None,
                       files={"in": b"\xb0\xa1\n", "out": b"kept"},
-                      stderr=b"init: {table} can not found\n", status=1,
+                      stderr=b"init: {table} can not found\n" + HINT_SET, status=1,
                       outputs={"out": b"kept"}, windows={"stderr": b""}))
     CASES.append(Case(program + " table directory with its slash", program, table=None,
                       env={"HANLEX_DIR": "{dir}/"}, files={"out": b"kept"},
-                      stderr=b"init: {dir}/hanlex.tab can not found\n", status=1,
+                      stderr=b"init: {dir}/hanlex.tab can not found\n" + HINT_SET.replace(
+                          b"{dir}/table", b"{dir}/"), status=1,
                       outputs={"out": b"kept"}, windows="skip"))
     CASES.append(Case(program + " table directory too long", program, table=None,
                       env={"HANLEX_DIR": "/" + "d" * 188}, files={"out": b"kept"},
-                      stderr=b"init: hanlex.tab can not found (table directory path too long)\n",
+                      stderr=b"init: hanlex.tab can not found (table directory path too long)\n"
+                      + HINT_SET.replace(b"{dir}/table", b"/" + b"d" * 188),
+                      status=1, outputs={"out": b"kept"}, windows="skip"))
+    CASES.append(Case(program + " missing table without HANLEX_DIR", program, table=None,
+                      unset=["HANLEX_DIR"], files={"in": b"\xb0\xa1\n", "out": b"kept"},
+                      stderr=b"init: {default_table_dir}/hanlex.tab can not found\n" + HINT_UNSET,
                       status=1, outputs={"out": b"kept"}, windows="skip"))
     # Windows does not open a directory as a file: there it is a table that is not found.
     CASES.append(Case(program + " table that is a directory", program, table=DIRECTORY,

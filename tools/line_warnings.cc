@@ -1,0 +1,113 @@
+#include "tools/line_warnings.h"
+
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/multibyte.h"
+#include "platform/system.h"
+
+namespace {
+
+const size_t SETTING_BYTES = 256;
+
+bool has_high_byte(const char* text, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        if (static_cast<uint8_t>(text[i]) >= 0x80) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Number of continuation bytes that the UTF-8 lead byte announces; -1 when it is none.
+int32_t utf8_continuations(uint8_t byte) {
+    if (byte >= 0xC2 && byte <= 0xDF) {
+        return 1;
+    }
+    if (byte >= 0xE0 && byte <= 0xEF) {
+        return 2;
+    }
+    if (byte >= 0xF0 && byte <= 0xF4) {
+        return 3;
+    }
+    return -1;
+}
+
+}  // namespace
+
+void warn_line(const LineSource& source, const char* format, ...) {
+    fprintf(stderr, "%s:%" PRIu64 ": ", source.name, source.number);
+    va_list arguments;
+    va_start(arguments, format);
+    vfprintf(stderr, format, arguments);
+    va_end(arguments);
+    fputc('\n', stderr);
+}
+
+bool is_double_byte_text(const char* text, size_t length) {
+    if (length % 2 != 0) {
+        return false;
+    }
+    for (size_t i = 0; i < length; i += 2) {
+        if (!is_lead_byte(static_cast<uint8_t>(text[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool looks_like_utf8(const char* text, size_t length) {
+    bool multi_byte = false;
+    for (size_t i = 0; i < length;) {
+        uint8_t byte = static_cast<uint8_t>(text[i]);
+        if (byte < 0x80) {
+            ++i;
+            continue;
+        }
+        int32_t continuations = utf8_continuations(byte);
+        if (continuations < 0 || length - i <= static_cast<size_t>(continuations)) {
+            return false;
+        }
+        for (int32_t k = 1; k <= continuations; ++k) {
+            if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        i += 1 + static_cast<size_t>(continuations);
+        multi_byte = true;
+    }
+    return multi_byte;
+}
+
+void check_input_line(InputChecks* checks, const LineSource& source, const char* line,
+                      size_t length) {
+    if (!has_lead_bytes()) {
+        if (!checks->warned_code_page && has_high_byte(line, length)) {
+            char setting[SETTING_BYTES];
+            platform_code_page_setting(setting, sizeof setting);
+            warn_line(source,
+                      "bytes of 0x80 and above, but %s gives no double-byte characters: every "
+                      "byte is taken as a character; %s",
+                      setting, PLATFORM_CODE_PAGE_ADVICE);
+            checks->warned_code_page = true;
+        }
+        return;
+    }
+    if (!checks->warned_utf8 && !checks->compiled_any && looks_like_utf8(line, length)) {
+        char name[SETTING_BYTES];
+        platform_code_page_name(name, sizeof name);
+        warn_line(source, "looks like UTF-8, not %s: convert the file with iconv -f UTF-8 -t %s",
+                  name, name);
+        checks->warned_utf8 = true;
+    }
+}
+
+void check_compiled_phrase(const LineSource& source, const char* phrase, size_t length,
+                           uint32_t char_count) {
+    if (has_lead_bytes() && !is_double_byte_text(phrase, length)) {
+        warn_line(source, "phrase is not made of double-byte characters: stored as %u byte pairs",
+                  char_count);
+    }
+}

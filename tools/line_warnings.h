@@ -1,0 +1,40 @@
+// Warnings about the compilers' input: what the code page makes of a line that the user may not
+// expect. They go to standard error as "<file>:<line>: <what>", never change what is compiled or
+// echoed, and leave the exit status alone.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Where a line of the input came from.
+struct LineSource {
+    const char* name;
+    uint64_t number;  // from 1; the pieces of a line longer than 999 bytes share its number
+};
+
+// Writes "<name>:<number>: " and the formatted text, and a line end, to standard error.
+void warn_line(const LineSource& source, const char* format, ...);
+
+// Whether the length bytes of text are whole double-byte characters of the code page: an even
+// number of bytes, each pair beginning with a lead byte.
+bool is_double_byte_text(const char* text, size_t length);
+
+// Whether the length bytes of text are valid UTF-8 with at least one multi-byte sequence.
+bool looks_like_utf8(const char* text, size_t length);
+
+// What the checks of one run have found so far; each run-wide warning is given once.
+struct InputChecks {
+    bool warned_code_page;
+    bool warned_utf8;
+    bool compiled_any;
+};
+
+// Checks a line as read, before it is compiled: bytes of 0x80 and above under a code page
+// without double-byte characters, and UTF-8 under one with them while no line has compiled.
+void check_input_line(InputChecks* checks, const LineSource& source, const char* line,
+                      size_t length);
+
+// Warns when the bytes a compiled phrase was taken from are not whole double-byte characters, so
+// that the record holds other characters than the user wrote.
+void check_compiled_phrase(const LineSource& source, const char* phrase, size_t length,
+                           uint32_t char_count);
