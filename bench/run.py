@@ -58,12 +58,15 @@ def measure(command, stdin_path=None, stdout_path=os.devnull, env=None):
                 stdin = open(stdin_path, "rb") if stdin_path else subprocess.DEVNULL
                 start = time.perf_counter()
                 result = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name] + command,
-                                        stdin=stdin, stdout=out, env=env)
+                                        stdin=stdin, stdout=out, stderr=subprocess.PIPE, env=env)
                 elapsed = time.perf_counter() - start
                 if stdin_path:
                     stdin.close()
             if result.returncode != 0:
                 raise SystemExit("%s failed with status %d" % (command[0], result.returncode))
+            # The benchmark data is clean: a warning means the data or a check is wrong.
+            if result.stderr:
+                raise SystemExit("%s warned: %r" % (command[0], result.stderr[:500]))
             peak = max(peak, int(report.read().split()[-1]))
         best = elapsed if best is None else min(best, elapsed)
     return best, peak

@@ -1,7 +1,7 @@
 """phrase_from_chars: bare phrases compiled by their characters' syllables."""
 
-from golden import (NO_DOUBLE_BYTE_CODE_PAGE, NOT_DOUBLE_BYTE, Case, file_failure_cases,
-                    file_safety_cases)
+from golden import (LOOKS_LIKE_UTF8, NO_DOUBLE_BYTE_CODE_PAGE, NOT_DOUBLE_BYTE, Case,
+                    file_failure_cases, file_safety_cases)
 from phrase_files import dictionary, record
 
 A, AH, AI, BA, GE, GU, NONE = (b"\xb0\xa1", b"\xb0\xa2", b"\xb0\xa3", b"\xb0\xcb", b"\xb0\xa5",
@@ -55,6 +55,24 @@ CASES = [
                     record(A + BA, [1, 3])),
     compile_phrases("no record gives an empty file", NONE + b"\n", b"", echo=NONE + b"\n"),
     compile_phrases("empty input", b"", b""),
+    compile_phrases("phrase not beginning with a double-byte character", b"\x41" + A + b"\x01\n",
+                    b"", echo=b"\x41" + A + b"\x01\n"),
+    compile_phrases("UTF-8 input under a double-byte code page",
+                    "北京\n".encode() + A + b"\n", record(A, [1]), echo="北京\n".encode(),
+                    stderr=LOOKS_LIKE_UTF8 % 1),
+    compile_phrases("no double-byte code page: told once", A + b"\n" + BA + b"\n",
+                    record(A, [1]) + record(BA, [3]), code_page=None,
+                    stderr=NO_DOUBLE_BYTE_CODE_PAGE % 1),
+    # An index that the table cannot store is given to no one: its characters find no syllable,
+    # as the other programs find neither its text nor its index.
+    Case("phrase_from_chars characters of an unstorable syllable", "phrase_from_chars",
+         table=dictionary([(b"a", A), (b"Ba", BA), (b"toolongs", GE)]),
+         files={"in": A + b"\n" + BA + b"\n" + GE + b"\n"}, outputs={"out": record(A, [1])},
+         stdout=BA + b"\n" + GE + b"\n",
+         stderr=b'{table}:3: syllable "Ba" does not begin with a letter a to z: index 2 is given '
+                b"to no syllable and its characters to none\n"
+                b'{table}:4: syllable "toolongs" is longer than 7 bytes: index 3 is given to no '
+                b"syllable and its characters to none\n"),
 ]
 CASES += file_failure_cases("phrase_from_chars", TABLE, A + b"\n", b"%s cant open.\n")
 CASES += file_safety_cases("phrase_from_chars", TABLE, A + b"\n", record(A, [1]), b"%s cant open.\n")

@@ -1,7 +1,7 @@
 """phrase_from_syllables: a syllable listing compiled into a phrase file, rejected lines echoed."""
 
-from golden import (NO_DOUBLE_BYTE_CODE_PAGE, NOT_DOUBLE_BYTE, Case, file_failure_cases,
-                    file_safety_cases)
+from golden import (LOOKS_LIKE_UTF8, NO_DOUBLE_BYTE_CODE_PAGE, NOT_DOUBLE_BYTE, Case,
+                    file_failure_cases, file_safety_cases)
 from phrase_files import dictionary, numbered_syllables, record
 
 # a = 1, ai = 2, a again = 3 (the lower slot wins), ba = 4, zhong = 5, zhuang = 6
@@ -69,6 +69,24 @@ CASES = [
     compile_listing("no record gives an empty file", b"nothing\n", b"", echo=b"nothing\n"),
     compile_listing("empty input", b"", b""),
     compile_listing("control-Z ends the input", A + b"\ta\n\x1a" + A + b"\tba\n", record(A, [1])),
+    # What the code page makes of the phrase is told, but the record stays as it always was.
+    compile_listing("phrase not beginning with a double-byte character", b"1" + A + b"x\ta ba\n",
+                    record(b"1" + A + b"x", [1, 4]), stderr=NOT_DOUBLE_BYTE % (1, 2)),
+    compile_listing("phrase losing a single byte at its end", A + b"\ta\n" + A + b"A\ta\n",
+                    record(A, [1]) * 2, stderr=NOT_DOUBLE_BYTE % (2, 1)),
+    compile_listing("phrase cut in a lead byte at its end", A + b"\xb0\ta\n", record(A, [1]),
+                    stderr=NOT_DOUBLE_BYTE % (1, 1)),
+    compile_listing("no double-byte code page: told once, at the first such line",
+                    b"x\ta\n" + A + b"\ta\n" + A + b"\tb\n", record(A, [1]),
+                    echo=b"x\ta\n" + A + b"\tb\n", code_page=None,
+                    stderr=NO_DOUBLE_BYTE_CODE_PAGE % 2),
+    compile_listing("UTF-8 input under a double-byte code page",
+                    "中国\tzhong guo\n".encode() + b"ok\tok\n", b"",
+                    echo="中国\tzhong guo\n".encode() + b"ok\tok\n",
+                    stderr=LOOKS_LIKE_UTF8 % 1),
+    compile_listing("UTF-8 after a compiled line is not hinted at",
+                    A + b"\ta\n" + "中国\tzhong guo\n".encode(), record(A, [1]),
+                    echo="中国\tzhong guo\n".encode()),
     Case("phrase_from_syllables echo on a full disk", "phrase_from_syllables", table=TABLE,
          files={"in": b"bad\n"}, stdout_file="/dev/full",
          stderr=b"standard output: write error\n", status=1, outputs={"out": b""},

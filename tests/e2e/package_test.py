@@ -60,11 +60,18 @@ def check_install(build):
         phrases = os.path.join(ROOT, "examples", "phrases.txt")
         compiled = os.path.join(prefix, "phrases.bin")
         listing = os.path.join(prefix, "phrases.lst")
-        echo = subprocess.run([os.path.join(bin_dir, "phrase_from_chars"), phrases, compiled],
-                              env=env, check=True, capture_output=True).stdout
-        assert echo.decode("gbk") == "北京\n银行\n长大\n音乐\n白天\n", echo
-        subprocess.run([os.path.join(bin_dir, "phrase_dump"), compiled, listing], env=env,
-                       check=True)
+        result = subprocess.run([os.path.join(bin_dir, "phrase_from_chars"), phrases, compiled],
+                                env=env, check=True, capture_output=True)
+        assert result.stdout.decode("gbk") == "北京\n银行\n长大\n音乐\n白天\n", result.stdout
+        # The sample data is clean: not a single warning.
+        assert result.stderr == b"", result.stderr
+        result = subprocess.run([os.path.join(bin_dir, "phrase_dump"), compiled, listing],
+                                env=env, check=True, capture_output=True)
+        assert result.stderr == b"", result.stderr
+        result = subprocess.run([os.path.join(bin_dir, "phrase_from_syllables"),
+                                 os.path.join(ROOT, "examples", "listing.txt"), compiled],
+                                env=env, check=True, capture_output=True)
+        assert result.stderr == b"", result.stderr
         with open(listing, "rb") as f:
             lines = f.read().decode("gbk").split("\r\n")
         assert lines[:2] == ["你好\tni hao", "中国\tzhong guo"] and len(lines) == 8, lines

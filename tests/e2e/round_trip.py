@@ -2,7 +2,7 @@
 
 A listing compiled by phrase_from_syllables, dumped by phrase_dump and compiled again gives the
 same phrase file byte for byte; so does a phrase list compiled by phrase_from_chars, dumped, and
-compiled by phrase_from_syllables.
+compiled by phrase_from_syllables, also from a table with lines whose syllables cannot be stored.
 """
 
 import argparse
@@ -21,14 +21,14 @@ ENTRIES = numbered_syllables(511)  # every index a record can hold
 LISTED_ENTRIES = ENTRIES[:420]  # every index that has a character list
 
 
-def run(options, scratch, program, source, target):
+def run(options, scratch, program, source, target, warnings_allowed=False):
     env = dict(os.environ, HANLEX_DIR=os.path.join(scratch, "table"),
                LANG=options.platform.locale("GBK"))
     env.pop("LC_ALL", None)
     env.pop("LC_CTYPE", None)
     command = options.emulator + [options.platform.program(program), source, target]
     result = subprocess.run(command, cwd=scratch, env=env, capture_output=True, timeout=60)
-    if result.returncode != 0 or result.stderr:
+    if result.returncode != 0 or (result.stderr and not warnings_allowed):
         raise SystemExit("%s failed (%d): %r" % (program, result.returncode, result.stderr))
     return result.stdout
 
@@ -84,6 +84,29 @@ def characters_round_trip(options, scratch, rng):
     assert len(first) > 0 and first == read(scratch, "second.bin"), "phrase files differ"
 
 
+def unstorable_round_trip(options, scratch, rng):
+    """The three programs agree on a table: the characters of a syllable that cannot be stored
+    (not a letter, too long, a full row) find no syllable, so every record phrase_from_chars
+    writes can be dumped and compiled back."""
+    entries = numbered_syllables(300)
+    unstorable = [(b"Qa", b"\xd0\xa1"), (b"abcdefgh", b"\xd0\xa2"), (b"a41", b"\xd0\xa3")]
+    table = entries[:41] + unstorable + entries[41:]
+    write_table(options, scratch, table)
+    lines = []
+    for phrase in phrases(rng, 2000, table):
+        lines.append(b"".join(characters for _, characters in phrase) + b"\n")
+    write(scratch, "phrases.txt", b"".join(lines))
+    echo = run(options, scratch, "phrase_from_chars", "phrases.txt", "first.bin", True)
+    lost = set(characters for _, characters in unstorable)
+    expected_echo = [line for line in lines
+                     if any(line[i:i + 2] in lost for i in range(0, len(line) - 1, 2))]
+    assert echo.replace(b"\r\n", b"\n") == b"".join(expected_echo), echo[:200]
+    run(options, scratch, "phrase_dump", "first.bin", "dumped.txt", True)
+    run(options, scratch, "phrase_from_syllables", "dumped.txt", "second.bin", True)
+    first = read(scratch, "first.bin")
+    assert len(first) > 0 and first == read(scratch, "second.bin"), "phrase files differ"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--bin", required=True)
@@ -96,7 +119,7 @@ def main():
     try:
         os.mkdir(os.path.join(scratch, "table"))
         rng = random.Random(20261211)
-        for trip in (syllables_round_trip, characters_round_trip):
+        for trip in (syllables_round_trip, characters_round_trip, unstorable_round_trip):
             trip(options, scratch, rng)
             print("passed: " + trip.__name__)
     finally:

@@ -5,6 +5,7 @@ from golden import DIRECTORY, Case
 PROGRAMS = ("phrase_dump", "phrase_from_chars", "phrase_from_syllables")
 USAGE = b"usage: {program} <input_name> <output_name>\n"
 TABLE = b"[DICTIONARY]\na \xb0\xa1\n"
+A, BA = b"\xb0\xa1", b"\xb0\xcb"
 
 # How to point the programs at a table, after a table that was not found (POSIX only).
 HINT_SET = (b"init: HANLEX_DIR={dir}/table names the table's directory; set it to the directory "
@@ -113,7 +114,6 @@ for program in PROGRAMS:
                       status=1, outputs={"out": b"kept"}, windows={"stderr": b""}))
 
 # A table with a line of 100,000 bytes, a NUL inside a line, and no newline at its end.
-A, BA = b"\xb0\xa1", b"\xb0\xcb"
 ROUGH_TABLE = (b"[DICTIONARY]\n" + b"a " + A * 50000 + b"\n" + b"b\0" + b"y" * 100000 + b"\n"
                + b"c " + BA)
 ROUGH_RUNS = {
@@ -126,3 +126,27 @@ ROUGH_RUNS = {
 for program, (source, result, warnings) in ROUGH_RUNS.items():
     CASES.append(Case(program + " rough table loads", program, table=ROUGH_TABLE,
                       files={"in": source}, outputs={"out": result}, stderr=warnings))
+
+# Table mistakes that would otherwise pass without a word.
+NO_SYLLABLE = (b"{table}: holds no syllable (no [DICTIONARY] section, or none of its lines could "
+               b"be stored): no phrase can be compiled or listed\n")
+for program in PROGRAMS:
+    CASES.append(Case(program + " table without a dictionary section", program,
+                      table=b"[PUNCTUATION]\n, \xa3\xac\n", files={"in": b""},
+                      outputs={"out": b""}, stderr=NO_SYLLABLE))
+CASES.append(Case("phrase_from_syllables table whose entries are all unstorable",
+                  "phrase_from_syllables", table=b"[DICTIONARY]\nA x\n", files={"in": b""},
+                  outputs={"out": b""},
+                  stderr=b'{table}:2: syllable "A" does not begin with a letter a to z: index 1 is '
+                         b"given to no syllable and its characters to none\n" + NO_SYLLABLE))
+# A letter that comes back overwrites its earlier syllables from the first slot on; stored
+# phrase files rely on the indices this gives, so it stays, and is told.
+CASES.append(Case("phrase_dump letter that comes back", "phrase_dump",
+                  table=b"[DICTIONARY]\na x\nai y\nb z\nan w\nao v\nau u\n",
+                  files={"in": b"\x01\x00\x05" + A + b"\0\0"}, outputs={"out": A + b"\tao\r\n"},
+                  stderr=b'{table}:5: syllable "an" (index 4) overwrites "a" (index 1): the lines '
+                         b"of letter a came back after another letter, so index 1 is no longer in "
+                         b"the table\n"
+                         b'{table}:6: syllable "ao" (index 5) overwrites "ai" (index 2): the lines '
+                         b"of letter a came back after another letter, so index 2 is no longer in "
+                         b"the table\n"))
