@@ -20,14 +20,14 @@ export PATH="$build:$PATH"
 # installed: the programs only read its name (env keeps the shell from trying to switch to it).
 export HANLEX_DIR="$root/examples"
 for program in phrase_dump phrase_from_chars phrase_from_syllables; do
-    eval "$program() { env -u LC_ALL -u LC_CTYPE LANG=zh_CN.GBK $build/$program \"\$@\"; }"
+    eval "$program() { env LC_ALL=zh_CN.GBK $build/$program \"\$@\"; }"
 done
 
 show() { printf '\n$ %s\n' "$*"; }
 to_utf8() { iconv -f GBK -t UTF-8; }
 
 echo
-echo "HANLEX_DIR=$HANLEX_DIR LANG=zh_CN.GBK, in $work"
+echo "HANLEX_DIR=$HANLEX_DIR LC_ALL=zh_CN.GBK, in $work"
 
 show "phrase_from_chars phrases.txt phrases.bin | iconv -f GBK -t UTF-8"
 echo "(echoed: phrases with a character of no syllable or of two; longer than 8: dropped)"

@@ -17,8 +17,8 @@ PROGRAMS = ("phrase_dump", "phrase_from_chars", "phrase_from_syllables")
 
 
 def check_man(directory):
-    pages = sorted(f for f in os.listdir(directory) if f.endswith(".1"))
-    assert [p[:-2] for p in pages] == sorted(PROGRAMS), pages
+    pages = sorted(f for f in os.listdir(directory) if f[-2:] in (".1", ".5"))
+    assert [p[:-2] for p in pages] == sorted(PROGRAMS + ("hanlex.tab",)), pages
     for page in pages:
         result = subprocess.run(["groff", "-man", "-Tutf8", "-ww", "-z",
                                  os.path.join(directory, page)], capture_output=True)
@@ -50,6 +50,7 @@ def check_install(build):
         for program in PROGRAMS:
             assert os.access(os.path.join(prefix, "bin", program), os.X_OK), program
             assert os.path.isfile(os.path.join(prefix, "share", "man", "man1", program + ".1"))
+        assert os.path.isfile(os.path.join(prefix, "share", "man", "man5", "hanlex.tab.5"))
         assert os.path.isfile(os.path.join(prefix, "share", "doc", "phrasetools", "README.md"))
         for top, _, files in os.walk(prefix):
             assert "hanlex.tab" not in files, "a table was installed in " + top
