@@ -4,7 +4,8 @@ A case names a program, the files it starts with, its arguments, and what it mus
 standard output, standard error, exit status, and the bytes of every file it must write (or
 None for a file that must not exist). Every case also checks that the table is left as it was.
 Placeholders in expected texts: {dir} the case's scratch directory, {program} the program as it
-was started, {table} the table's path, {default_table_dir} the built-in table directory, and the
+was started, {table} the table's path, {default_table_dir} the built-in table directory,
+{version} the project's version, and the
 code page's words, which differ between POSIX and Windows: {no_lead_setting} the setting that
 gives no double-byte characters, {code_page_advice} how to choose one, {code_page_name} the
 double-byte code page's name.
@@ -155,8 +156,9 @@ def expand(text, values):
 class Platform:
     """Where the table goes and how the programs are named and started."""
 
-    def __init__(self, bin_dir, emulator, windows_system_dir, default_table_dir=""):
+    def __init__(self, bin_dir, emulator, windows_system_dir, default_table_dir="", version=""):
         self.bin_dir = bin_dir
+        self.version = version
         self.default_table_dir = default_table_dir
         self.emulator = emulator
         self.windows = windows_system_dir is not None
@@ -244,7 +246,7 @@ def run_case(case, platform):
         values = dict(platform.code_page_words(), dir=scratch,
                       program=platform.shown_program(case.program),
                       table=platform.shown_table(scratch),
-                      default_table_dir=platform.default_table_dir)
+                      default_table_dir=platform.default_table_dir, version=platform.version)
         faults = []
         if result.returncode != case.status:
             faults.append("exit status %r, expected %r" % (result.returncode, case.status))
@@ -285,11 +287,12 @@ def main():
                              "emulator keeps C:\\windows\\system32")
     parser.add_argument("--default-table-dir", default="",
                         help="the directory the programs look in when HANLEX_DIR is not set")
+    parser.add_argument("--project-version", default="", help="the version the programs show")
     parser.add_argument("cases", nargs="+", help="case files, each defining CASES")
     options = parser.parse_args()
     emulator = options.emulator.split() if options.emulator else []
     platform = Platform(os.path.abspath(options.bin), emulator, options.windows,
-                        options.default_table_dir)
+                        options.default_table_dir, options.project_version)
     if options.windows:
         os.makedirs(options.windows, exist_ok=True)
     passed = failed = skipped = 0

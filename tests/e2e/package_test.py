@@ -1,6 +1,6 @@
 """What a user gets besides the programs: man pages, sample data and the installed tree.
 
-  man DIR           every man page in DIR renders without a warning
+  man DIR VERSION   every man page in DIR renders without a warning and shows the version
   examples DIR      examples/make_examples.py writes the sample files exactly as they are kept
   install BUILD     cmake --install puts programs, man pages and README in place, and no table;
                     the installed programs compile and dump the sample phrases
@@ -16,13 +16,17 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 PROGRAMS = ("phrase_dump", "phrase_from_chars", "phrase_from_syllables")
 
 
-def check_man(directory):
+def check_man(directory, version):
     pages = sorted(f for f in os.listdir(directory) if f[-2:] in (".1", ".5"))
     assert [p[:-2] for p in pages] == sorted(PROGRAMS + ("hanlex.tab",)), pages
     for page in pages:
-        result = subprocess.run(["groff", "-man", "-Tutf8", "-ww", "-z",
-                                 os.path.join(directory, page)], capture_output=True)
+        path = os.path.join(directory, page)
+        result = subprocess.run(["groff", "-man", "-Tutf8", "-ww", "-z", path],
+                                capture_output=True)
         assert result.returncode == 0 and result.stderr == b"", (page, result.stderr)
+        with open(path) as f:
+            title = f.readline()
+        assert '"phrasetools %s"' % version in title, title
 
 
 def check_examples(directory):
@@ -49,9 +53,11 @@ def check_install(build):
                        stdout=subprocess.DEVNULL)
         for program in PROGRAMS:
             assert os.access(os.path.join(prefix, "bin", program), os.X_OK), program
-            assert os.path.isfile(os.path.join(prefix, "share", "man", "man1", program + ".1"))
-        assert os.path.isfile(os.path.join(prefix, "share", "man", "man5", "hanlex.tab.5"))
-        assert os.path.isfile(os.path.join(prefix, "share", "doc", "phrasetools", "README.md"))
+            assert os.path.isfile(os.path.join(prefix, "share", "man", "man1",
+                                               program + ".1.gz"))
+        assert os.path.isfile(os.path.join(prefix, "share", "man", "man5", "hanlex.tab.5.gz"))
+        for name in ("README.md", "copyright", "changelog.gz"):
+            assert os.path.isfile(os.path.join(prefix, "share", "doc", "phrasetools", name)), name
         for top, _, files in os.walk(prefix):
             assert "hanlex.tab" not in files, "a table was installed in " + top
         env = dict(os.environ, HANLEX_DIR=os.path.join(ROOT, "examples"), LANG="zh_CN.GBK")
@@ -82,7 +88,7 @@ def check_install(build):
 
 def main():
     check = {"man": check_man, "examples": check_examples, "install": check_install}
-    check[sys.argv[1]](sys.argv[2])
+    check[sys.argv[1]](*sys.argv[2:])
     print("1 passed, 0 failed")
     return 0
 

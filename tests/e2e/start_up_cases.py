@@ -47,7 +47,7 @@ CANNOT_OPEN = {"phrase_dump": b"%s can not found", "phrase_from_chars": b"%s can
 
 
 def version_text(program):
-    return (program.encode() + b" (phrasetools) 0.1.0\n"
+    return (program.encode() + b" (phrasetools) {version}\n"
             b"Copyright (c) 2026 the phrasetools authors\n"
             b"License: MIT; free to use, copy, change and pass on, with no warranty\n")
 
