@@ -1,0 +1,149 @@
+"""Runs README's libime recipes as they are written, against the real libime.
+
+  export          the sample phrases carried to libime: the README block "libime-export", whose
+                  last line checks that libime_pinyindict -d gives back what went in
+  import CODEC    the whole of libime's sc.dict compiled into a phrase file for the code page
+                  (gbk or cp950, for Big5) with the README block "libime-import", against a
+                  table built now from the same dictionary; the phrase file is dumped and
+                  compared with the listing that went in, line for line; then the block
+                  "libime-merge" adds it to a phrase file of one's own
+
+Skipped (exit 77) when libime-bin or libime-data is not installed. Nothing derived from the
+dictionary is kept: it is LGPL data, and the project is MIT.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+DICTIONARY = "/usr/share/libime/sc.dict"
+LOCALES = {"gbk": "zh_CN.GBK", "cp950": "zh_TW.BIG5"}
+
+
+def readme_block(name):
+    """The indented code block after the README line <!-- tested: name -->."""
+    with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
+        text = f.read()
+    after = text.split("<!-- tested: %s -->\n" % name, 1)[1].lstrip("\n")
+    lines = []
+    for line in after.split("\n"):
+        if not line.startswith("    "):
+            break
+        lines.append(line[4:])
+    return "\n".join(lines) + "\n"
+
+
+def for_code_page(block, codec):
+    """The GBK block as it is run for another code page."""
+    return (block.replace("--codec gbk", "--codec " + codec)
+            .replace("zh_CN.GBK", LOCALES[codec]))
+
+
+def run_block(block, work, bin_dir, table_dir):
+    env = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ["PATH"], HANLEX_DIR=table_dir)
+    env.pop("LC_ALL", None)
+    start = time.perf_counter()
+    result = subprocess.run(["bash", "-e", "-o", "pipefail", "-c", block], cwd=work, env=env,
+                            capture_output=True, text=True, errors="replace")
+    seconds = time.perf_counter() - start
+    assert result.returncode == 0, (block, result.stdout, result.stderr)
+    return result, seconds
+
+
+def lines_of(path):
+    with open(path, "rb") as f:
+        return f.read().replace(b"\r\n", b"\n").splitlines()
+
+
+def check_export(work, bin_dir):
+    env = dict(os.environ, HANLEX_DIR=os.path.join(ROOT, "examples"), LC_ALL="zh_CN.GBK")
+    subprocess.run([os.path.join(bin_dir, "phrase_from_chars"),
+                    os.path.join(ROOT, "examples", "phrases.txt"), "phrases.bin"], cwd=work,
+                   env=env, check=True, capture_output=True)
+    result, _ = run_block(readme_block("libime-export"), work, bin_dir,
+                          os.path.join(ROOT, "examples"))
+    assert "libime holds every phrase" in result.stdout, result.stdout
+    print(open(os.path.join(work, "back.txt"), encoding="utf-8").read(), end="")
+
+
+def check_import(work, bin_dir, codec):
+    os.mkdir(os.path.join(work, "examples"))
+    shutil.copy(os.path.join(ROOT, "examples", "libime_listing.py"),
+                os.path.join(work, "examples"))
+    subprocess.run(["libime_pinyindict", "-d", DICTIONARY, "sc.txt"], cwd=work, check=True)
+    # A table of every syllable the dictionary uses, made now and thrown away after.
+    with open(os.path.join(work, "sc.txt"), "rb") as source:
+        subprocess.run([sys.executable, "examples/libime_listing.py", "--codec", codec,
+                        "--table", "hanlex.tab"], stdin=source, stdout=subprocess.DEVNULL,
+                       cwd=work, check=True, capture_output=False)
+    result, seconds = run_block(for_code_page(readme_block("libime-import"), codec), work,
+                                bin_dir, work)
+    counts = re.search(r"(\d+) phrases read, (\d+) written, (\d+) left out", result.stderr)
+    assert counts, result.stderr
+    read, written, left_out = (int(n) for n in counts.groups())
+    assert "hanlex.tab" not in result.stderr, "the table was warned about: " + result.stderr
+    listing = lines_of(os.path.join(work, "sc.lst"))
+    rejected = lines_of(os.path.join(work, "sc.rejected"))
+    assert len(listing) == written and read == written + left_out
+    env = dict(os.environ, HANLEX_DIR=work, LC_ALL=LOCALES[codec])
+    subprocess.run([os.path.join(bin_dir, "phrase_dump"), "sc.bin", "back.lst"], cwd=work,
+                   env=env, check=True)
+    dumped = lines_of(os.path.join(work, "back.lst"))
+    # Every line that was not echoed is a record, and dumps back as it went in.
+    echoed = set(rejected)
+    assert dumped == [line for line in listing if line not in echoed], "the dump differs"
+    # Echoed are phrases of more than 8 characters and entries whose syllables do not match
+    # their characters; the table holds every syllable.
+    for line in rejected:
+        phrase, syllables = line.split(b"\t")
+        assert len(phrase) > 16 or len(syllables.split()) != len(phrase) // 2, line
+    print("%s: %d phrases in, %d compiled, %d left out by the code page, %d echoed; "
+          "the README pipeline took %.2f s" % (codec, read, len(dumped), left_out,
+                                               len(rejected), seconds))
+    check_merge(work, bin_dir, env, listing[:1000], len(dumped))
+
+
+def check_merge(work, bin_dir, env, own, dictionary_records):
+    """Phrases of one's own (here the dictionary's first ones again) come first; duplicates
+    stay unless the one-liner removes them."""
+    with open(os.path.join(work, "own.lst"), "wb") as f:
+        f.write(b"\n".join(own) + b"\n")
+    subprocess.run([os.path.join(bin_dir, "phrase_from_syllables"), "own.lst", "mine.bin"],
+                   cwd=work, env=env, check=True, capture_output=True)
+    block = readme_block("libime-merge").replace("zh_CN.GBK", env["LC_ALL"])
+    run_block(block, work, bin_dir, work)
+    subprocess.run([os.path.join(bin_dir, "phrase_dump"), "merged.bin", "merged.lst"],
+                   cwd=work, env=env, check=True)
+    merged = lines_of(os.path.join(work, "merged.lst"))
+    assert merged[:len(own)] == own, "one's own phrases do not come first"
+    assert len(merged) == len(own) + dictionary_records, len(merged)
+    once = lines_of(os.path.join(work, "all-once.lst"))
+    assert len(once) == len(set(once)) and once[:len(own)] == own
+    print("merged: %d own + %d from the dictionary = %d records; %d lines once each"
+          % (len(own), dictionary_records, len(merged), len(once)))
+
+
+def main():
+    if shutil.which("libime_pinyindict") is None or not os.path.exists(DICTIONARY):
+        print("skipped: needs libime_pinyindict (libime-bin) and %s (libime-data)" % DICTIONARY)
+        return 77
+    bin_dir = os.path.abspath(sys.argv[1])
+    work = tempfile.mkdtemp(prefix="phrasetools_libime_")
+    try:
+        if sys.argv[2] == "export":
+            check_export(work, bin_dir)
+        else:
+            check_import(work, bin_dir, sys.argv[3])
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("1 passed, 0 failed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
