@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -16,30 +17,54 @@ RecordStatus short_read(const Stream* input) {
     return input->error ? RECORD_READ_ERROR : RECORD_CUT_SHORT;
 }
 
+// Fills record from the index bytes (high bits, then the low bytes) and the 2 * count bytes of the
+// phrase, which may already stand in record->text.
+void unpack_record(uint8_t count, const uint8_t* index_bytes, const uint8_t* phrase,
+                   PhraseRecord* record) {
+    record->char_count = count;
+    for (uint32_t i = 0; i < count; ++i) {
+        record->indices[i] =
+            static_cast<uint16_t>(((index_bytes[0] << (8 - i)) & 0x100) | index_bytes[1 + i]);
+    }
+    memmove(record->text, phrase, 2u * count);
+    record->text[2 * count] = '\0';
+}
+
 }  // namespace
 
+// The record is put together first and written in one piece: its four parts are the count, the
+// index bytes, the phrase and the trailer.
 void write_phrase_record(Stream* output, uint32_t char_count, const char* text,
                          const uint16_t* indices) {
     if (char_count < 1 || char_count > MAX_PHRASE_CHARS) {
         fail_precondition("character count", char_count);
     }
-    uint8_t count = static_cast<uint8_t>(char_count);
-    uint8_t index_bytes[1 + MAX_PHRASE_CHARS];
-    index_bytes[0] = 0;
+    uint8_t bytes[MAX_RECORD_BYTES];
+    bytes[0] = static_cast<uint8_t>(char_count);
+    bytes[1] = 0;
     for (uint32_t i = 0; i < char_count; ++i) {
         if (indices[i] < 1 || indices[i] > MAX_STORED_INDEX) {
             fail_precondition("syllable index", indices[i]);
         }
-        index_bytes[1 + i] = static_cast<uint8_t>(indices[i] & 0xFF);
-        index_bytes[0] |= static_cast<uint8_t>((indices[i] & 0x100) >> (8 - i));
+        bytes[2 + i] = static_cast<uint8_t>(indices[i] & 0xFF);
+        bytes[1] |= static_cast<uint8_t>((indices[i] & 0x100) >> (8 - i));
     }
-    stream_write(output, &count, 1);
-    stream_write(output, index_bytes, 1 + char_count);
-    stream_write(output, text, 2 * char_count);
-    stream_write(output, TRAILER, sizeof TRAILER);
+    uint8_t* phrase = bytes + 2 + char_count;
+    memcpy(phrase, text, 2 * char_count);
+    memcpy(phrase + 2 * char_count, TRAILER, sizeof TRAILER);
+    stream_write(output, bytes, phrase_record_size(char_count));
 }
 
 RecordStatus read_phrase_record(Stream* input, PhraseRecord* record) {
+    // Most records lie whole in the stream's buffer and are taken from there.
+    const uint8_t* data = nullptr;
+    size_t available = stream_peek(input, &data);
+    if (available > 0 && data[0] >= 1 && data[0] <= MAX_PHRASE_CHARS &&
+        available >= phrase_record_size(data[0])) {
+        unpack_record(data[0], data + 1, data + 2 + data[0], record);
+        stream_skip(input, phrase_record_size(data[0]));
+        return RECORD_READ;
+    }
     uint8_t count = 0;
     if (stream_read(input, &count, 1) != 1) {
         return input->error ? RECORD_READ_ERROR : RECORD_END;
@@ -57,15 +82,10 @@ RecordStatus read_phrase_record(Stream* input, PhraseRecord* record) {
     if (stream_read(input, record->text, 2u * count) != 2u * count) {
         return short_read(input);
     }
-    record->text[2 * count] = '\0';
     uint8_t trailer[2];
     if (stream_read(input, trailer, sizeof trailer) != sizeof trailer) {
         return short_read(input);
     }
-    record->char_count = count;
-    for (uint32_t i = 0; i < count; ++i) {
-        record->indices[i] =
-            static_cast<uint16_t>(((index_bytes[0] << (8 - i)) & 0x100) | index_bytes[1 + i]);
-    }
+    unpack_record(count, index_bytes, reinterpret_cast<const uint8_t*>(record->text), record);
     return RECORD_READ;
 }

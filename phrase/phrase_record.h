@@ -30,6 +30,8 @@ inline uint32_t phrase_record_size(uint32_t char_count) {
     return 4 + 3 * char_count;
 }
 
+const uint32_t MAX_RECORD_BYTES = 4 + 3 * MAX_PHRASE_CHARS;
+
 // Appends the record of a phrase of char_count characters (1 to 8) whose indices are 1 to 511;
 // the first 2 * char_count bytes of text are written. Anything else is a caller's fault and stops
 // the program, rather than writing a record that names other syllables.

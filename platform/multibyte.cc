@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-namespace {
-
 bool LeadBytes[256];
 bool AnyLeadBytes = false;
+
+namespace {
 
 // Value of the character at text, as a lead byte and a second byte would form it.
 uint32_t character_value(const char* text, size_t length) {
@@ -13,8 +13,8 @@ uint32_t character_value(const char* text, size_t length) {
     return length == 2 ? (value << 8) | static_cast<uint8_t>(text[1]) : value;
 }
 
-// Number of bytes that a copy of count bytes keeps: a lead byte whose second byte would lie
-// beyond count (or is the NUL) is not kept, nor is anything from the first NUL on.
+}  // namespace
+
 size_t mbs_kept_length(const char* source, size_t count) {
     size_t at = 0;
     while (at < count && source[at] != '\0') {
@@ -28,16 +28,6 @@ size_t mbs_kept_length(const char* source, size_t count) {
         }
     }
     return at;
-}
-
-}  // namespace
-
-bool has_lead_bytes() {
-    return AnyLeadBytes;
-}
-
-bool is_lead_byte(uint8_t byte) {
-    return LeadBytes[byte];
 }
 
 size_t character_length(const char* text) {

@@ -17,11 +17,19 @@ struct LeadByteRange {
 // lead bytes.
 void set_lead_bytes(const LeadByteRange* ranges, uint32_t count);
 
+// The code page's lead bytes; set only by set_lead_bytes.
+extern bool LeadBytes[256];
+extern bool AnyLeadBytes;
+
 // Whether the code page has lead bytes, that is double-byte characters.
-bool has_lead_bytes();
+inline bool has_lead_bytes() {
+    return AnyLeadBytes;
+}
 
 // Whether byte begins a double-byte character.
-bool is_lead_byte(uint8_t byte);
+inline bool is_lead_byte(uint8_t byte) {
+    return LeadBytes[byte];
+}
 
 // Length in bytes of the character at text (not at its end): 2 for a lead byte followed by a
 // second byte, otherwise 1. Walking a string by this length visits its characters.
@@ -33,6 +41,10 @@ const char* mbs_find(const char* haystack, const char* needle);
 
 // Compares character by character; 0 when the strings are equal.
 int32_t mbs_compare(const char* left, const char* right);
+
+// Number of bytes that a copy of count bytes keeps: a lead byte whose second byte would lie
+// beyond count (or is the NUL) is not kept, nor is anything from the first NUL on.
+size_t mbs_kept_length(const char* source, size_t count);
 
 // Copies count bytes character by character into destination and fills the rest of the count
 // with NUL bytes; a lead byte cut off by count becomes a NUL. Writes exactly count bytes and

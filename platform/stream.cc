@@ -75,6 +75,8 @@ bool fill(Stream* stream) {
         }
     }
     stream->end = length;
+    // One look at the whole block spares every line of it a search for a NUL.
+    stream->nul_free = memchr(stream->buffer, '\0', length) == nullptr;
     if (length == 0) {
         if (stream->source_failed) {
             stream->error = true;
@@ -131,6 +133,7 @@ bool stream_open(Stream* stream, const char* name, StreamMode mode) {
     stream->pending_cr = false;
     stream->eof = false;
     stream->error = false;
+    stream->nul_free = true;
     stream->error_number = 0;
     stream->start = 0;
     stream->end = 0;
@@ -165,6 +168,32 @@ size_t stream_read_line(Stream* stream, char* line, size_t size) {
     }
     line[count] = '\0';
     return count;
+}
+
+size_t stream_next_line(Stream* stream, char* spare, size_t size, const char** line) {
+    size_t limit = stream->end - stream->start;
+    if (limit > size - 1) {
+        limit = size - 1;
+    }
+    const uint8_t* from = stream->buffer + stream->start;
+    const void* newline = limit > 0 ? memchr(from, '\n', limit) : nullptr;
+    if (newline != nullptr || (limit > 0 && limit == size - 1)) {
+        size_t take = newline != nullptr ? static_cast<const uint8_t*>(newline) - from + 1 : limit;
+        stream->start += take;
+        *line = reinterpret_cast<const char*>(from);
+        return take;
+    }
+    // The piece runs on past the buffer's end: it is gathered across the refill.
+    *line = spare;
+    return stream_read_line(stream, spare, size);
+}
+
+size_t stream_peek(Stream* stream, const uint8_t** data) {
+    if (!available(stream)) {
+        return 0;
+    }
+    *data = stream->buffer + stream->start;
+    return stream->end - stream->start;
 }
 
 size_t stream_read(Stream* stream, void* data, size_t length) {

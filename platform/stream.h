@@ -24,6 +24,7 @@ struct Stream {
     bool pending_cr;  // a block ended in CR; the next block tells whether an LF follows it
     bool eof;
     bool error;
+    bool nul_free;     // reading: the bytes in buffer hold no NUL
     int error_number;  // errno of the first failure
     size_t start;      // reading: next byte to hand out
     size_t end;        // reading: end of the bytes in buffer; writing: bytes waiting
@@ -40,8 +41,21 @@ int32_t stream_getc(Stream* stream);
 // NUL. Returns the number of bytes read; 0 when not a single byte could be read.
 size_t stream_read_line(Stream* stream, char* line, size_t size);
 
+// Reads the next piece of a line as stream_read_line does, without copying it where it lies whole
+// in the buffer: *line then points into the buffer, and otherwise into spare (size bytes), which
+// receives it as stream_read_line would. The piece is not NUL-terminated and stays valid until
+// the next read. Returns its length; 0 when not a single byte could be read.
+size_t stream_next_line(Stream* stream, char* spare, size_t size, const char** line);
+
 // Reads up to length bytes as fread does; returns the number read.
 size_t stream_read(Stream* stream, void* data, size_t length);
+
+// The bytes that can be read next without a copy: refills the buffer when it is empty, and
+// returns how many bytes stand at *data (0 at the end). stream_skip passes over them.
+size_t stream_peek(Stream* stream, const uint8_t** data);
+inline void stream_skip(Stream* stream, size_t length) {
+    stream->start += length;
+}
 
 void stream_write_slowly(Stream* stream, const void* data, size_t length);
 
@@ -54,6 +68,20 @@ inline void stream_write(Stream* stream, const void* data, size_t length) {
         return;
     }
     stream_write_slowly(stream, data, length);
+}
+
+// Writes length bytes as they are, also to a text stream: for text already in the file's form,
+// its line ends CR LF.
+inline void stream_write_raw(Stream* stream, const void* data, size_t length) {
+    if (STREAM_BUFFER_BYTES - stream->end >= length) {
+        memcpy(stream->buffer + stream->end, data, length);
+        stream->end += length;
+        return;
+    }
+    bool text = stream->text;
+    stream->text = false;
+    stream_write_slowly(stream, data, length);
+    stream->text = text;
 }
 
 // Closes the stream; false when a write, the flush or the close failed.

@@ -5,11 +5,11 @@
 #include "platform/multibyte.h"
 #include "table/syllable_table.h"
 
-namespace {
-
 const uint32_t KEY_COUNT = 1 << 16;
 
 uint16_t CharacterSyllables[KEY_COUNT];
+
+namespace {
 
 uint16_t key_of(uint8_t first, uint8_t second) {
     return static_cast<uint16_t>((first << 8) | second);
@@ -75,8 +75,4 @@ void index_character_lists() {
         CharacterSyllables[key] =
             !empty_key && keys.counting_lists[key] == 1 ? keys.last_counting[key] : 0;
     }
-}
-
-uint16_t lookup_character(uint8_t first, uint8_t second) {
-    return CharacterSyllables[key_of(first, second)];
 }

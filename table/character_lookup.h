@@ -14,5 +14,11 @@ uint16_t lookup_character_direct(uint8_t first, uint8_t second);
 // the code page.
 void index_character_lists();
 
+// Per two-byte key (first byte high), the answer of lookup_character_direct, as
+// index_character_lists found it.
+extern uint16_t CharacterSyllables[1 << 16];
+
 // The answer of lookup_character_direct for the key, as index_character_lists found it.
-uint16_t lookup_character(uint8_t first, uint8_t second);
+inline uint16_t lookup_character(uint8_t first, uint8_t second) {
+    return CharacterSyllables[(first << 8) | second];
+}

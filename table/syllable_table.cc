@@ -19,7 +19,7 @@ const char* SyllableTexts[MAX_STORED_INDEX + 1];
 uint8_t SyllableLengths[MAX_STORED_INDEX + 1];
 
 // Texts of the table to their indices. Two texts are equal under the code page exactly when their
-// bytes are, so a text is keyed by its at most 7 bytes, padded with NUL bytes.
+// bytes are, so a text is keyed by its at most 7 bytes, padded with NUL bytes (syllable_key).
 struct TextSlot {
     uint64_t key;
     uint16_t index;  // 0: free
@@ -27,25 +27,12 @@ struct TextSlot {
 const uint32_t TEXT_HASH_SLOTS = 2048;  // more than twice the 26 x 41 entries
 TextSlot TextHash[TEXT_HASH_SLOTS];
 
-bool pack_text(const char* text, uint64_t* key) {
-    uint64_t packed = 0;
-    for (uint32_t i = 0; text[i] != '\0'; ++i) {
-        if (i == SYLLABLE_BYTES - 1) {
-            return false;
-        }
-        packed |= static_cast<uint64_t>(static_cast<uint8_t>(text[i])) << (8 * i);
-    }
-    *key = packed;
-    return true;
-}
-
 uint32_t hash_slot(uint64_t key) {
     return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 53) % TEXT_HASH_SLOTS;
 }
 
 void add_to_text_hash(const SyllableEntry& entry) {
-    uint64_t key = 0;
-    pack_text(entry.text, &key);
+    uint64_t key = syllable_key(entry.text, strlen(entry.text));
     uint32_t at = hash_slot(key);
     while (TextHash[at].index != 0 && TextHash[at].key != key) {
         at = (at + 1) % TEXT_HASH_SLOTS;
@@ -179,11 +166,7 @@ uint16_t find_syllable_index(const char* text) {
     return 0;
 }
 
-uint16_t lookup_syllable(const char* text) {
-    uint64_t key = 0;
-    if (!pack_text(text, &key)) {
-        return 0;
-    }
+uint16_t lookup_syllable_key(uint64_t key) {
     for (uint32_t at = hash_slot(key);; at = (at + 1) % TEXT_HASH_SLOTS) {
         const TextSlot& slot = TextHash[at];
         if (slot.index == 0 || slot.key == key) {

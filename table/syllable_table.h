@@ -66,8 +66,39 @@ uint16_t find_syllable_index(const char* text);
 // Returns the number of syllables the table holds.
 uint32_t index_syllable_texts();
 
-// The answer of find_syllable_index, from the texts as index_syllable_texts found them.
-uint16_t lookup_syllable(const char* text);
+// The bytes at text in little-endian order, for 1 to 4 of them.
+inline uint32_t load_little_endian(const uint8_t* bytes, size_t count) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < count; ++i) {
+        value |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+    }
+    return value;
+}
+
+// A text of 1 to 7 bytes (without NUL) as a number, byte i in bits 8i to 8i + 7 and the rest 0:
+// two loads that overlap where the text is shorter than eight bytes, and no branch per byte.
+inline uint64_t syllable_key(const char* text, size_t length) {
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text);
+    if (length >= 4) {
+        uint64_t low = load_little_endian(bytes, 4);
+        uint64_t high = load_little_endian(bytes + length - 4, 4);
+        return low | (high << (8 * (length - 4)));
+    }
+    return static_cast<uint64_t>(bytes[0]) |
+           static_cast<uint64_t>(bytes[length / 2]) << (8 * (length / 2)) |
+           static_cast<uint64_t>(bytes[length - 1]) << (8 * (length - 1));
+}
+
+// The index of the syllable whose key (syllable_key) is key; 0 when there is none.
+uint16_t lookup_syllable_key(uint64_t key);
+
+// The answer of find_syllable_index for the length bytes at text (which hold no NUL), from the
+// texts as index_syllable_texts found them.
+inline uint16_t lookup_syllable(const char* text, size_t length) {
+    return length >= 1 && length <= SYLLABLE_BYTES - 1
+               ? lookup_syllable_key(syllable_key(text, length))
+               : 0;
+}
 
 // Text of the entry that holds index (1 to 511), with its length; nullptr when no entry of the
 // table holds it. The text lies in the entry's 8 bytes, all of which may be read.

@@ -256,11 +256,12 @@ TEST_F(Table, LookupSyllableAnswersAsTheRowScan) {
         for (std::string text : texts) {
             for (const std::string& query : {text, text + "a", text.substr(0, text.size() - 1),
                                              text + "\xB0", std::string("A") + text}) {
-                ASSERT_EQ(lookup_syllable(query.c_str()), find_syllable_index(query.c_str()))
+                ASSERT_EQ(lookup_syllable(query.c_str(), query.size()),
+                          find_syllable_index(query.c_str()))
                     << query;
             }
         }
-        EXPECT_EQ(lookup_syllable("abcdefgh"), 0);
+        EXPECT_EQ(lookup_syllable("abcdefgh", 8), 0);
     }
 }
 

@@ -46,18 +46,6 @@ void warn_line(const LineSource& source, const char* format, ...) {
     fputc('\n', stderr);
 }
 
-bool is_double_byte_text(const char* text, size_t length) {
-    if (length % 2 != 0) {
-        return false;
-    }
-    for (size_t i = 0; i < length; i += 2) {
-        if (!is_lead_byte(static_cast<uint8_t>(text[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool looks_like_utf8(const char* text, size_t length) {
     bool multi_byte = false;
     for (size_t i = 0; i < length;) {
@@ -83,7 +71,7 @@ bool looks_like_utf8(const char* text, size_t length) {
 
 void check_input_line(InputChecks* checks, const LineSource& source, const char* line,
                       size_t length) {
-    if (!has_lead_bytes()) {
+    if (!checks->double_byte) {
         if (!checks->warned_code_page && has_high_byte(line, length)) {
             char setting[SETTING_BYTES];
             platform_code_page_setting(setting, sizeof setting);
@@ -104,10 +92,7 @@ void check_input_line(InputChecks* checks, const LineSource& source, const char*
     }
 }
 
-void check_compiled_phrase(const LineSource& source, const char* phrase, size_t length,
-                           uint32_t char_count) {
-    if (has_lead_bytes() && !is_double_byte_text(phrase, length)) {
-        warn_line(source, "phrase is not made of double-byte characters: stored as %u byte pairs",
-                  char_count);
-    }
+void warn_not_double_byte(const LineSource& source, uint32_t char_count) {
+    warn_line(source, "phrase is not made of double-byte characters: stored as %u byte pairs",
+              char_count);
 }

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/multibyte.h"
+
 // Where a line of the input came from.
 struct LineSource {
     const char* name;
@@ -17,24 +19,50 @@ void warn_line(const LineSource& source, const char* format, ...);
 
 // Whether the length bytes of text are whole double-byte characters of the code page: an even
 // number of bytes, each pair beginning with a lead byte.
-bool is_double_byte_text(const char* text, size_t length);
+inline bool is_double_byte_text(const char* text, size_t length) {
+    if (length % 2 != 0) {
+        return false;
+    }
+    for (size_t i = 0; i < length; i += 2) {
+        if (!is_lead_byte(static_cast<uint8_t>(text[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // Whether the length bytes of text are valid UTF-8 with at least one multi-byte sequence.
 bool looks_like_utf8(const char* text, size_t length);
 
 // What the checks of one run have found so far; each run-wide warning is given once.
 struct InputChecks {
+    bool double_byte;  // the code page has double-byte characters
     bool warned_code_page;
     bool warned_utf8;
     bool compiled_any;
 };
+
+inline InputChecks start_input_checks() {
+    return {has_lead_bytes(), false, false, false};
+}
+
+// Whether no later line can draw a run-wide warning, so that lines need no more checking.
+inline bool input_checks_done(const InputChecks& checks) {
+    return checks.double_byte ? checks.warned_utf8 || checks.compiled_any : checks.warned_code_page;
+}
 
 // Checks a line as read, before it is compiled: bytes of 0x80 and above under a code page
 // without double-byte characters, and UTF-8 under one with them while no line has compiled.
 void check_input_line(InputChecks* checks, const LineSource& source, const char* line,
                       size_t length);
 
+void warn_not_double_byte(const LineSource& source, uint32_t char_count);
+
 // Warns when the bytes a compiled phrase was taken from are not whole double-byte characters, so
 // that the record holds other characters than the user wrote.
-void check_compiled_phrase(const LineSource& source, const char* phrase, size_t length,
-                           uint32_t char_count);
+inline void check_compiled_phrase(const LineSource& source, const char* phrase, size_t length,
+                                  uint32_t char_count) {
+    if (has_lead_bytes() && !is_double_byte_text(phrase, length)) {
+        warn_not_double_byte(source, char_count);
+    }
+}

@@ -11,17 +11,18 @@
 
 namespace {
 
-// Longest line: 16 bytes of phrase, a tab, 8 syllables with a separator each, and a line end;
-// a syllable is copied as the whole 8 bytes of its entry.
-const size_t LINE_BYTES = 2 * MAX_PHRASE_CHARS + 1 + MAX_PHRASE_CHARS * (SYLLABLE_BYTES + 1) + 1;
+// Longest line: 16 bytes of phrase, a tab, 8 syllables with a separator each, and a line end of
+// CR LF; a syllable is copied as the whole 8 bytes of its entry.
+const size_t LINE_BYTES = 2 * MAX_PHRASE_CHARS + 1 + MAX_PHRASE_CHARS * (SYLLABLE_BYTES + 1) + 2;
 
 // Writes the record's line; an index that the table does not hold is left out of the line and
 // warned about. Returns false when an index was left out.
 bool write_line(Stream* output, const PhraseRecord& record, const char* input_name,
                 uint64_t offset) {
     char line[LINE_BYTES];
-    size_t length = strlen(record.text);
-    memcpy(line, record.text, length);
+    size_t phrase_length = strlen(record.text);
+    memcpy(line, record.text, phrase_length);
+    size_t length = phrase_length;
     line[length++] = '\t';
     bool complete = true;
     bool line_ended = false;
@@ -44,7 +45,15 @@ bool write_line(Stream* output, const PhraseRecord& record, const char* input_na
     if (!line_ended) {
         line[length++] = '\n';
     }
-    stream_write(output, line, length);
+    // Syllables hold no line feed: unless the phrase does, the line is put in its file form
+    // (CR LF) here, which spares the text stream a search for line feeds.
+    if (memchr(line, '\n', phrase_length) == nullptr) {
+        line[length - 1] = '\r';
+        line[length++] = '\n';
+        stream_write_raw(output, line, length);
+    } else {
+        stream_write(output, line, length);
+    }
     return complete;
 }
 

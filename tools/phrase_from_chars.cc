@@ -13,7 +13,7 @@ namespace {
 
 // Characters are the byte pairs from the line's first byte on; the count includes the line feed
 // in the length, so a line of k double-byte characters has k with or without it.
-bool compile_line(char* line, size_t length, Stream* output, const LineSource& source) {
+bool compile_line(const char* line, size_t length, Stream* output, const LineSource& source) {
     size_t char_count = length / 2;
     if (char_count > MAX_PHRASE_CHARS) {
         return false;
@@ -33,8 +33,7 @@ bool compile_line(char* line, size_t length, Stream* output, const LineSource& s
         check_compiled_phrase(source, line, text_length, static_cast<uint32_t>(char_count));
         return true;
     }
-    line[text_length] = '\0';
-    echo_line(line);
+    echo_line(line, text_length);
     return false;
 }
 

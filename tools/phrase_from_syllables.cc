@@ -11,60 +11,62 @@
 
 namespace {
 
-const uint16_t FIELD_BYTES = 18;  // a field of at most 17 bytes and its NUL
-const uint16_t FIELD_SLOTS = 12;
+// Enough for a phrase and its 8 syllables; a line with more fields is counted, not kept, and can
+// never become a record.
+const uint16_t FIELD_COUNT = 1 + MAX_PHRASE_CHARS;
 
-bool is_separator(char byte) {
-    return byte == ' ' || byte == '\t';
-}
-
-// The phrase as the line holds it, before the field copy drops a lead byte cut off at its end.
-size_t phrase_field(const char* line, const char** phrase) {
-    while (is_separator(*line)) {
-        ++line;
+// The index of a syllable field as the code page's bounded copy keeps it; 0 when the table does
+// not hold it. Only a field with a byte of 0x80 or above can lose its last byte to the copy.
+uint16_t syllable_index(const Field& field) {
+    if (field.length >= 1 && field.length <= SYLLABLE_BYTES - 1) {
+        uint64_t key = syllable_key(field.start, field.length);
+        if ((key & 0x8080808080808080ull) == 0) {
+            return lookup_syllable_key(key);
+        }
     }
-    *phrase = line;
-    return strcspn(line, " \t");
+    return lookup_syllable(field.start, kept_length(field));
 }
 
-// Writes the line's record; false when the line cannot become one.
-bool compile_line(const char* line, Stream* output, const LineSource& source) {
-    static char fields[FIELD_SLOTS][FIELD_BYTES];
-    bool overflow = false;
-    uint16_t count = split_fields(line, &fields[0][0], FIELD_BYTES, FIELD_SLOTS, &overflow);
-    // A line that overflows the slots would need more than 8 syllables, a phrase of more than 8
-    // characters or a syllable longer than any in the table: it can never become a record.
-    if (overflow || count == 0) {
+// Writes the line's record; false when the line cannot become one. A field counts as the code
+// page's bounded copy keeps it, so a phrase of more than 17 bytes or a syllable of more than 7
+// is never compiled.
+bool compile_line(const char* line, size_t length, Stream* output, const LineSource& source) {
+    Field fields[FIELD_COUNT];
+    uint16_t count = split_fields(line, length, fields, FIELD_COUNT);
+    if (count == 0) {
         return false;
     }
-    uint32_t char_count = static_cast<uint32_t>(strlen(fields[0]) / 2);
+    // A phrase of whole double-byte characters, the common case, is kept whole.
+    const Field& phrase = fields[0];
+    bool whole = has_lead_bytes() && is_double_byte_text(phrase.start, phrase.length);
+    uint32_t char_count = static_cast<uint32_t>((whole ? phrase.length : kept_length(phrase)) / 2);
     if (char_count != count - 1u || char_count > MAX_PHRASE_CHARS || char_count == 0) {
         return false;
     }
     uint16_t indices[MAX_PHRASE_CHARS];
     for (uint32_t i = 0; i < char_count; ++i) {
-        indices[i] = lookup_syllable(fields[1 + i]);
+        indices[i] = syllable_index(fields[1 + i]);
         // A record holds 9 bits: a larger index would be written as another syllable's.
         if (indices[i] == 0 || indices[i] > MAX_STORED_INDEX) {
             return false;
         }
     }
-    write_phrase_record(output, char_count, fields[0], indices);
-    const char* phrase = line;
-    size_t phrase_length = phrase_field(line, &phrase);
-    check_compiled_phrase(source, phrase, phrase_length, char_count);
+    write_phrase_record(output, char_count, phrase.start, indices);
+    if (has_lead_bytes() && !whole) {
+        warn_not_double_byte(source, char_count);
+    }
     return true;
 }
 
 // A line is handled without its line feed, and echoed when it gives no record.
-bool handle_line(char* line, size_t length, Stream* output, const LineSource& source) {
+bool handle_line(const char* line, size_t length, Stream* output, const LineSource& source) {
     if (length > 0 && line[length - 1] == '\n') {
-        line[length - 1] = '\0';
+        --length;
     }
-    if (compile_line(line, output, source)) {
+    if (compile_line(line, length, output, source)) {
         return true;
     }
-    echo_line(line);
+    echo_line(line, length);
     return false;
 }
 

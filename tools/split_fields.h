@@ -1,11 +1,32 @@
 // Fields of a syllable listing line: runs of bytes other than blank and tab.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
-// Stores field j of line at slots + j * width, NUL-terminated, copied as the code page's bounded
-// copy does (a lead byte cut off at the field's end is dropped), and returns the number of fields
-// of the line. A field that does not fit its slot (more than width - 1 bytes as stored), and every
-// field from slot_count on, is not stored: *overflow is set instead.
-uint16_t split_fields(const char* line, char* slots, uint16_t width, uint16_t slot_count,
-                      bool* overflow);
+#include "platform/multibyte.h"
+
+// A field where it stands in the line.
+struct Field {
+    const char* start;
+    size_t length;
+};
+
+// The most fields split_fields hands out; more are counted.
+const uint16_t MAX_FIELDS = 16;
+
+// Finds the fields of the length bytes at line. The first field_count of them (at most
+// MAX_FIELDS) go to fields; the result counts them all.
+uint16_t split_fields(const char* line, size_t length, Field* fields, uint16_t field_count);
+
+// How many of the field's bytes the code page's bounded copy keeps: all of them, but for a lead
+// byte cut off at the field's end. What is kept is always the field's first bytes. Every lead
+// byte of every code page is 0x80 or above, so a field without such a byte is kept whole.
+inline size_t kept_length(const Field& field) {
+    for (size_t i = 0; i < field.length; ++i) {
+        if (static_cast<uint8_t>(field.start[i]) >= 0x80) {
+            return mbs_kept_length(field.start, field.length);
+        }
+    }
+    return field.length;
+}

@@ -82,8 +82,8 @@ int tool_main(int argc, char** argv, const Tool& tool) {
     return status;
 }
 
-void echo_line(const char* line) {
-    fputs(line, stdout);
+void echo_line(const char* line, size_t length) {
+    fwrite(line, 1, length, stdout);
     putc('\n', stdout);
 }
 
@@ -126,23 +126,31 @@ bool open_output(Stream* input, Stream* output, const char* output_name, StreamM
 int compile_lines(const char* input_name, const char* output_name, LineHandler handle) {
     static Stream input;
     static Stream output;
-    static char line[LINE_BYTES];
+    static char spare[LINE_BYTES];
     const char* cannot_open = "%s cant open.\n";
     if (!open_input(&input, input_name, READ_TEXT, cannot_open) ||
         !open_output(&input, &output, output_name, WRITE_BINARY, cannot_open)) {
         return 1;
     }
-    InputChecks checks = {false, false, false};
+    InputChecks checks = start_input_checks();
     LineSource source = {input_name, 1};
     while (!input.eof && !input.error) {
-        size_t read = stream_read_line(&input, line, sizeof line);
+        const char* line = nullptr;
+        size_t read = stream_next_line(&input, spare, sizeof spare, &line);
         if (read == 0) {
             continue;
         }
         // The line is handled up to its first NUL; a NUL does not end it.
         bool line_ends = line[read - 1] == '\n';
-        size_t length = strlen(line);
-        check_input_line(&checks, source, line, length);
+        size_t length = read;
+        if (line == spare || !input.nul_free) {
+            const void* nul = memchr(line, '\0', read);
+            length =
+                nul != nullptr ? static_cast<size_t>(static_cast<const char*>(nul) - line) : read;
+        }
+        if (!input_checks_done(checks)) {
+            check_input_line(&checks, source, line, length);
+        }
         if (handle(line, length, &output, source)) {
             checks.compiled_any = true;
         }

@@ -22,8 +22,8 @@ struct Tool {
 // runs the conversion on the two file names. Returns the exit status.
 int tool_main(int argc, char** argv, const Tool& tool);
 
-// Writes a rejected line to standard output, followed by a line end.
-void echo_line(const char* line);
+// Writes the length bytes of a rejected line to standard output, followed by a line end.
+void echo_line(const char* line, size_t length);
 
 // Opens the input of a conversion. When it cannot be opened, or is a directory, failure_format
 // (with the name for %s) goes to standard error and the result is false.
@@ -35,9 +35,11 @@ bool open_input(Stream* input, const char* input_name, StreamMode mode, const ch
 bool open_output(Stream* input, Stream* output, const char* output_name, StreamMode mode,
                  const char* failure_format);
 
-// Handles one line of a compiler's text input (length bytes up to its first NUL, its line feed
-// included): writes its record and answers true, or echoes it and answers false.
-typedef bool (*LineHandler)(char* line, size_t length, Stream* output, const LineSource& source);
+// Handles one line of a compiler's text input, the length bytes at line (up to its first NUL, its
+// line feed included; not NUL-terminated): writes its record and answers true, or echoes it and
+// answers false.
+typedef bool (*LineHandler)(const char* line, size_t length, Stream* output,
+                            const LineSource& source);
 
 // The compilers' run: reads the text input line by line as fgets does, in pieces of at most 999
 // bytes, hands each to handle, and writes the phrase file. Returns the exit status.

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& row : SyllableTable) {
         for (const SyllableEntry& entry : row) {
             if (entry.index != 0 &&
-                lookup_syllable(entry.text) != find_syllable_index(entry.text)) {
+                lookup_syllable(entry.text, strlen(entry.text)) != find_syllable_index(entry.text)) {
                 abort();
             }
         }
