@@ -32,14 +32,14 @@ void unpack_record(uint8_t count, const uint8_t* index_bytes, const uint8_t* phr
 
 }  // namespace
 
-// The record is put together first and written in one piece: its four parts are the count, the
-// index bytes, the phrase and the trailer.
+// The record is put together where the stream will write it from: the count, the index bytes,
+// the phrase and the trailer.
 void write_phrase_record(Stream* output, uint32_t char_count, const char* text,
                          const uint16_t* indices) {
     if (char_count < 1 || char_count > MAX_PHRASE_CHARS) {
         fail_precondition("character count", char_count);
     }
-    uint8_t bytes[MAX_RECORD_BYTES];
+    uint8_t* bytes = stream_reserve(output, MAX_RECORD_BYTES);
     bytes[0] = static_cast<uint8_t>(char_count);
     bytes[1] = 0;
     for (uint32_t i = 0; i < char_count; ++i) {
@@ -52,7 +52,7 @@ void write_phrase_record(Stream* output, uint32_t char_count, const char* text,
     uint8_t* phrase = bytes + 2 + char_count;
     memcpy(phrase, text, 2 * char_count);
     memcpy(phrase + 2 * char_count, TRAILER, sizeof TRAILER);
-    stream_write(output, bytes, phrase_record_size(char_count));
+    stream_commit(output, phrase_record_size(char_count));
 }
 
 RecordStatus read_phrase_record(Stream* input, PhraseRecord* record) {

@@ -216,6 +216,10 @@ size_t stream_read(Stream* stream, void* data, size_t length) {
     return count;
 }
 
+void stream_make_room(Stream* stream) {
+    flush(stream);
+}
+
 void stream_write_slowly(Stream* stream, const void* data, size_t length) {
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     if (!stream->text) {

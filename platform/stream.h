@@ -70,18 +70,20 @@ inline void stream_write(Stream* stream, const void* data, size_t length) {
     stream_write_slowly(stream, data, length);
 }
 
-// Writes length bytes as they are, also to a text stream: for text already in the file's form,
-// its line ends CR LF.
-inline void stream_write_raw(Stream* stream, const void* data, size_t length) {
-    if (STREAM_BUFFER_BYTES - stream->end >= length) {
-        memcpy(stream->buffer + stream->end, data, length);
-        stream->end += length;
-        return;
+void stream_make_room(Stream* stream);
+
+// Room for length bytes (at most STREAM_BUFFER_BYTES) at the end of the buffer, made by writing out
+// what waits when it is short: the caller puts the bytes there as the file is to hold them, and
+// stream_commit adds them. Building output in place spares a copy.
+inline uint8_t* stream_reserve(Stream* stream, size_t length) {
+    if (STREAM_BUFFER_BYTES - stream->end < length) {
+        stream_make_room(stream);
     }
-    bool text = stream->text;
-    stream->text = false;
-    stream_write_slowly(stream, data, length);
-    stream->text = text;
+    return stream->buffer + stream->end;
+}
+
+inline void stream_commit(Stream* stream, size_t length) {
+    stream->end += length;
 }
 
 // Closes the stream; false when a write, the flush or the close failed.

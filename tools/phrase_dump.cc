@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "phrase/phrase_record.h"
+#include "platform/word.h"
 #include "table/syllable_table.h"
 #include "tools/conversions.h"
 #include "tools/tool_main.h"
@@ -15,14 +16,35 @@ namespace {
 // CR LF; a syllable is copied as the whole 8 bytes of its entry.
 const size_t LINE_BYTES = 2 * MAX_PHRASE_CHARS + 1 + MAX_PHRASE_CHARS * (SYLLABLE_BYTES + 1) + 2;
 
+// Bytes of the record's phrase up to its first NUL, and whether they hold a line feed: the text
+// always has 16 bytes and a NUL after the phrase, so two word tests answer both.
+size_t phrase_length(const PhraseRecord& record, bool* line_feed) {
+    size_t length = 2 * record.char_count;
+    for (size_t base = 0; base < length; base += 8) {
+        uint64_t word = load_word(record.text + base);
+        size_t count = length - base < 8 ? length - base : 8;
+        uint64_t within = count == 8 ? ~0ull : (1ull << (8 * count)) - 1;
+        uint64_t nul = bytes_equal(word, '\0') & within;
+        uint64_t feed =
+            bytes_equal(word, '\n') & within & (nul != 0 ? (nul & (0 - nul)) - 1 : ~0ull);
+        *line_feed = *line_feed || feed != 0;
+        if (nul != 0) {
+            return base + lowest_bit(nul) / 8;
+        }
+    }
+    return length;
+}
+
 // Writes the record's line; an index that the table does not hold is left out of the line and
-// warned about. Returns false when an index was left out.
+// warned about. Returns false when an index was left out. The line is built where the output
+// will write it from, in its file form (CR LF); syllables hold no line feed, and only a phrase
+// that holds one needs the text stream's translation.
 bool write_line(Stream* output, const PhraseRecord& record, const char* input_name,
                 uint64_t offset) {
-    char line[LINE_BYTES];
-    size_t phrase_length = strlen(record.text);
-    memcpy(line, record.text, phrase_length);
-    size_t length = phrase_length;
+    char* line = reinterpret_cast<char*>(stream_reserve(output, LINE_BYTES));
+    bool line_feed = false;
+    size_t length = phrase_length(record, &line_feed);
+    memcpy(line, record.text, sizeof record.text - 1);
     line[length++] = '\t';
     bool complete = true;
     bool line_ended = false;
@@ -39,20 +61,22 @@ bool write_line(Stream* output, const PhraseRecord& record, const char* input_na
         line_ended = i + 1 == record.char_count;
         memcpy(line + length, text, SYLLABLE_BYTES);
         length += text_length;
-        line[length++] = line_ended ? '\n' : ' ';
+        line[length++] = line_ended ? '\r' : ' ';
     }
     // Even when the last syllable is unknown, the next record starts a line of its own.
     if (!line_ended) {
-        line[length++] = '\n';
+        line[length++] = '\r';
     }
-    // Syllables hold no line feed: unless the phrase does, the line is put in its file form
-    // (CR LF) here, which spares the text stream a search for line feeds.
-    if (memchr(line, '\n', phrase_length) == nullptr) {
-        line[length - 1] = '\r';
-        line[length++] = '\n';
-        stream_write_raw(output, line, length);
+    line[length++] = '\n';
+    if (!line_feed) {
+        stream_commit(output, length);
     } else {
-        stream_write(output, line, length);
+        // The reserved bytes are only a scratch copy here: written through the translation,
+        // whose CR LF for the final line feed the CR before it must not double.
+        char copy[LINE_BYTES];
+        memcpy(copy, line, length);
+        copy[length - 2] = '\n';
+        stream_write(output, copy, length - 1);
     }
     return complete;
 }

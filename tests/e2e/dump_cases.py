@@ -36,6 +36,11 @@ CASES = [
     dump("no index known", record(A + BA, [7, 8]) + record(A, [1]),
          A + BA + b"\t\r\n" + A + b"\ta\r\n", stderr=missing(7) + missing(8), status=1),
     dump("phrase with a NUL inside", record(b"\xb0\x00" + AI, [1, 2]), b"\xb0\ta ai\r\n"),
+    # Text mode writes every line feed as CR LF, the phrase's own too.
+    dump("phrase holding a line feed", record(b"\xb0\n" + AI, [1, 2]) + record(A, [1]),
+         b"\xb0\r\n" + AI + b"\ta ai\r\n" + A + b"\ta\r\n"),
+    dump("line feed after a NUL in the phrase", record(b"\xb0\x00\n\xa2", [1, 2]),
+         b"\xb0\ta ai\r\n"),
     dump("full row searched to its 41st slot", record(b"\xb0\xa1\xb0\xa2", [41, 42]),
          b"\xb0\xa1\xb0\xa2\ta40 b0\r\n", table=dictionary(numbered_syllables(42))),
     dump("index with bit 8", record(b"\xb0\xa1\xb1\xa2", [300, 511]),
