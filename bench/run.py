@@ -3,7 +3,9 @@
 
 For each program, on 1M and 10M lines: wall time, input MB/s and peak resident memory, beside
 the time of `tr -d '\\r' < input > output` on the same input (a floor: a program that only streams
-the bytes). Then the character lookup benchmark: direct search against the indexed table.
+the bytes) and the ratio of the two. Times are medians of 3 runs, the program's and tr's taken in
+turn so that the machine's drift touches both alike. Then the character lookup benchmark: direct
+search against the indexed table.
 The data is generated once into a directory outside the repository (default
 ~/.cache/phrasetools-bench). With --smoke, tiny data in a scratch directory: checks that it all
 runs, not how fast.
@@ -14,6 +16,7 @@ import json
 import os
 import re
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -24,6 +27,7 @@ BUILD = os.path.join(ROOT, "build", "release")
 PROGRAMS = [("phrase_from_chars", "phrases", "txt"), ("phrase_from_syllables", "listing", "txt"),
             ("phrase_dump", "records", "bin")]
 REPEATS = 3
+MAX_RATIO = 2.0
 
 
 def build():
@@ -45,31 +49,40 @@ def generate(directory, lines):
         json.dump(wanted, f)
 
 
-def measure(command, stdin_path=None, stdout_path=os.devnull, env=None):
-    """Best wall time of REPEATS runs and the peak resident memory (KiB) of the command.
+def run_once(command, stdin_path=None, stdout_path=os.devnull, env=None):
+    """Wall time and peak resident memory (KiB) of one run of the command.
 
     GNU time reports the memory: a child forked from this interpreter would carry the
     interpreter's own high-water mark into its count.
     """
-    best, peak = None, 0
+    with tempfile.NamedTemporaryFile("r") as report:
+        with open(stdout_path, "wb") as out:
+            stdin = open(stdin_path, "rb") if stdin_path else subprocess.DEVNULL
+            start = time.perf_counter()
+            result = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name] + command,
+                                    stdin=stdin, stdout=out, stderr=subprocess.PIPE, env=env)
+            elapsed = time.perf_counter() - start
+            if stdin_path:
+                stdin.close()
+        if result.returncode != 0:
+            raise SystemExit("%s failed with status %d" % (command[0], result.returncode))
+        # The benchmark data is clean: a warning means the data or a check is wrong.
+        if result.stderr:
+            raise SystemExit("%s warned: %r" % (command[0], result.stderr[:500]))
+        return elapsed, int(report.read().split()[-1])
+
+
+def measure(program_command, source, target, env):
+    """Median wall times of the program and of tr on the same input, run in turn, and the
+    program's peak resident memory (KiB)."""
+    times, floors, peak = [], [], 0
     for _ in range(REPEATS):
-        with tempfile.NamedTemporaryFile("r") as report:
-            with open(stdout_path, "wb") as out:
-                stdin = open(stdin_path, "rb") if stdin_path else subprocess.DEVNULL
-                start = time.perf_counter()
-                result = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name] + command,
-                                        stdin=stdin, stdout=out, stderr=subprocess.PIPE, env=env)
-                elapsed = time.perf_counter() - start
-                if stdin_path:
-                    stdin.close()
-            if result.returncode != 0:
-                raise SystemExit("%s failed with status %d" % (command[0], result.returncode))
-            # The benchmark data is clean: a warning means the data or a check is wrong.
-            if result.stderr:
-                raise SystemExit("%s warned: %r" % (command[0], result.stderr[:500]))
-            peak = max(peak, int(report.read().split()[-1]))
-        best = elapsed if best is None else min(best, elapsed)
-    return best, peak
+        seconds, kib = run_once(program_command, env=env)
+        times.append(seconds)
+        peak = max(peak, kib)
+        floor, _ = run_once(["tr", "-d", "\\r"], stdin_path=source, stdout_path=target + ".tr")
+        floors.append(floor)
+    return statistics.median(times), statistics.median(floors), peak
 
 
 def program_rows(directory, lines):
@@ -82,8 +95,8 @@ def program_rows(directory, lines):
             source = os.path.join(directory, "%s-%d.%s" % (kind, count, extension))
             target = os.path.join(directory, "out-%s-%d" % (program, count))
             size = os.path.getsize(source) / 1e6
-            seconds, peak = measure([os.path.join(BUILD, program), source, target], env=env)
-            floor, _ = measure(["tr", "-d", "\\r"], stdin_path=source, stdout_path=target + ".tr")
+            seconds, floor, peak = measure([os.path.join(BUILD, program), source, target], source,
+                                           target, env)
             rows.append((program, count, size, seconds, size / seconds, peak / 1024.0, floor,
                          seconds / floor))
     return rows
@@ -105,8 +118,15 @@ def main():
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--smoke", action="store_true", help="tiny data: check that it runs")
     parser.add_argument("--data", help="data directory (default ~/.cache/phrasetools-bench)")
+    parser.add_argument("--programs", metavar="DIR",
+                        help="measure the programs in DIR (another build, as a baseline) instead "
+                             "of building them; skips the lookup benchmark")
     options = parser.parse_args()
-    build()
+    global BUILD
+    if options.programs:
+        BUILD = os.path.abspath(options.programs)
+    else:
+        build()
     lines = [1_000, 10_000] if options.smoke else [1_000_000, 10_000_000]
     scratch = tempfile.mkdtemp(prefix="phrasetools_bench_") if options.smoke else None
     directory = scratch or options.data or os.path.join(
@@ -114,15 +134,18 @@ def main():
     try:
         generate(directory, lines)
         rows = program_rows(directory, lines)
-        times = lookup_ratio(directory, options.smoke)
+        times = None if options.programs else lookup_ratio(directory, options.smoke)
     finally:
         if scratch:
             shutil.rmtree(scratch, ignore_errors=True)
     print("%-22s %11s %9s %8s %7s %9s %8s %6s" % ("program", "lines", "input MB", "time s",
                                                   "MB/s", "peak MiB", "tr s", "vs tr"))
+    print("(median of %d runs each, the program's and tr's in turn)" % REPEATS)
     for program, count, size, seconds, speed, peak, floor, ratio in rows:
         print("%-22s %11s %9.1f %8.3f %7.0f %9.1f %8.3f %5.1fx" % (
             program, "{:,}".format(count), size, seconds, speed, peak, floor, ratio))
+    if times is None:
+        return 0
     direct, indexed = times["BM_DirectLookup"], times["BM_IndexedLookup"]
     print("\ncharacter lookup: direct %.0f ns, indexed %.1f ns: %.0f times faster; "
           "indexing all lists once after loading: %.0f us"
@@ -130,14 +153,16 @@ def main():
     if options.smoke:
         print("smoke run: 1 passed, 0 failed")
         return 0
-    misses = [r[0] for r in rows if r[4] < 100 or r[7] > 5 or r[5] > 8]
+    # Targets: on the largest input at most twice the tr floor; memory at most 8 MiB and flat.
+    largest = max(lines)
+    misses = [r[0] for r in rows if (r[1] == largest and r[7] > MAX_RATIO) or r[5] > 8]
     peaks = {}
     for r in rows:
         peaks.setdefault(r[0], []).append(r[5])
     misses += [p for p, values in peaks.items() if max(values) - min(values) > 0.5]
     if direct / indexed < 100:
         misses.append("character lookup")
-    print("targets (>= 100 MB/s, <= 5x tr, <= 8 MiB and flat, lookup >= 100x): " +
+    print("targets (10M lines <= %.1fx tr, <= 8 MiB and flat, lookup >= 100x): " % MAX_RATIO +
           ("all met" if not misses else "missed by " + ", ".join(sorted(set(misses)))))
     return 0
 

@@ -6,13 +6,6 @@
 
 namespace {
 
-const uint8_t TRAILER[2] = {0, 0};
-
-[[noreturn]] void fail_precondition(const char* what, uint32_t value) {
-    fprintf(stderr, "write_phrase_record: %s %u out of range\n", what, value);
-    abort();
-}
-
 RecordStatus short_read(const Stream* input) {
     return input->error ? RECORD_READ_ERROR : RECORD_CUT_SHORT;
 }
@@ -32,27 +25,9 @@ void unpack_record(uint8_t count, const uint8_t* index_bytes, const uint8_t* phr
 
 }  // namespace
 
-// The record is put together where the stream will write it from: the count, the index bytes,
-// the phrase and the trailer.
-void write_phrase_record(Stream* output, uint32_t char_count, const char* text,
-                         const uint16_t* indices) {
-    if (char_count < 1 || char_count > MAX_PHRASE_CHARS) {
-        fail_precondition("character count", char_count);
-    }
-    uint8_t* bytes = stream_reserve(output, MAX_RECORD_BYTES);
-    bytes[0] = static_cast<uint8_t>(char_count);
-    bytes[1] = 0;
-    for (uint32_t i = 0; i < char_count; ++i) {
-        if (indices[i] < 1 || indices[i] > MAX_STORED_INDEX) {
-            fail_precondition("syllable index", indices[i]);
-        }
-        bytes[2 + i] = static_cast<uint8_t>(indices[i] & 0xFF);
-        bytes[1] |= static_cast<uint8_t>((indices[i] & 0x100) >> (8 - i));
-    }
-    uint8_t* phrase = bytes + 2 + char_count;
-    memcpy(phrase, text, 2 * char_count);
-    memcpy(phrase + 2 * char_count, TRAILER, sizeof TRAILER);
-    stream_commit(output, phrase_record_size(char_count));
+void fail_record_precondition(const char* what, uint32_t value) {
+    fprintf(stderr, "write_phrase_record: %s %u out of range\n", what, value);
+    abort();
 }
 
 RecordStatus read_phrase_record(Stream* input, PhraseRecord* record) {

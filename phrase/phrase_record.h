@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/stream.h"
 
@@ -32,10 +33,33 @@ inline uint32_t phrase_record_size(uint32_t char_count) {
 
 const uint32_t MAX_RECORD_BYTES = 4 + 3 * MAX_PHRASE_CHARS;
 
+// Reports a call of write_phrase_record that breaks its rules and stops the program.
+[[noreturn]] void fail_record_precondition(const char* what, uint32_t value);
+
 // Appends the record of a phrase of char_count characters (1 to 8) whose indices are 1 to 511;
 // the first 2 * char_count bytes of text are written. Anything else is a caller's fault and stops
-// the program, rather than writing a record that names other syllables.
-void write_phrase_record(Stream* output, uint32_t char_count, const char* text,
-                         const uint16_t* indices);
+// the program, rather than writing a record that names other syllables. The record is put
+// together where the stream will write it from (inline: it is written once per compiled line).
+inline void write_phrase_record(Stream* output, uint32_t char_count, const char* text,
+                                const uint16_t* indices) {
+    if (char_count < 1 || char_count > MAX_PHRASE_CHARS) {
+        fail_record_precondition("character count", char_count);
+    }
+    uint8_t* bytes = stream_reserve(output, MAX_RECORD_BYTES);
+    bytes[0] = static_cast<uint8_t>(char_count);
+    bytes[1] = 0;
+    for (uint32_t i = 0; i < char_count; ++i) {
+        if (indices[i] < 1 || indices[i] > MAX_STORED_INDEX) {
+            fail_record_precondition("syllable index", indices[i]);
+        }
+        bytes[2 + i] = static_cast<uint8_t>(indices[i] & 0xFF);
+        bytes[1] |= static_cast<uint8_t>((indices[i] & 0x100) >> (8 - i));
+    }
+    uint8_t* phrase = bytes + 2 + char_count;
+    memcpy(phrase, text, 2 * char_count);
+    phrase[2 * char_count] = 0;
+    phrase[2 * char_count + 1] = 0;
+    stream_commit(output, phrase_record_size(char_count));
+}
 
 RecordStatus read_phrase_record(Stream* input, PhraseRecord* record);

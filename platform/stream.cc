@@ -170,7 +170,7 @@ size_t stream_read_line(Stream* stream, char* line, size_t size) {
     return count;
 }
 
-size_t stream_next_line(Stream* stream, char* spare, size_t size, const char** line) {
+size_t stream_next_line_slowly(Stream* stream, char* spare, size_t size, const char** line) {
     size_t limit = stream->end - stream->start;
     if (limit > size - 1) {
         limit = size - 1;

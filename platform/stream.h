@@ -45,7 +45,20 @@ size_t stream_read_line(Stream* stream, char* line, size_t size);
 // in the buffer: *line then points into the buffer, and otherwise into spare (size bytes), which
 // receives it as stream_read_line would. The piece is not NUL-terminated and stays valid until
 // the next read. Returns its length; 0 when not a single byte could be read.
-size_t stream_next_line(Stream* stream, char* spare, size_t size, const char** line);
+size_t stream_next_line_slowly(Stream* stream, char* spare, size_t size, const char** line);
+inline size_t stream_next_line(Stream* stream, char* spare, size_t size, const char** line) {
+    size_t limit = stream->end - stream->start;
+    limit = limit < size - 1 ? limit : size - 1;
+    const uint8_t* from = stream->buffer + stream->start;
+    const void* newline = limit > 0 ? memchr(from, '\n', limit) : nullptr;
+    if (newline == nullptr) {
+        return stream_next_line_slowly(stream, spare, size, line);
+    }
+    size_t take = static_cast<size_t>(static_cast<const uint8_t*>(newline) - from) + 1;
+    stream->start += take;
+    *line = reinterpret_cast<const char*>(from);
+    return take;
+}
 
 // Reads up to length bytes as fread does; returns the number read.
 size_t stream_read(Stream* stream, void* data, size_t length);

@@ -6,6 +6,7 @@
 
 #include "phrase/phrase_record.h"
 #include "table/character_lookup.h"
+#include "tools/compile_lines.h"
 #include "tools/conversions.h"
 #include "tools/tool_main.h"
 

@@ -5,6 +5,7 @@
 
 #include "phrase/phrase_record.h"
 #include "table/syllable_table.h"
+#include "tools/compile_lines.h"
 #include "tools/conversions.h"
 #include "tools/split_fields.h"
 #include "tools/tool_main.h"

@@ -9,8 +9,6 @@
 
 namespace {
 
-const size_t LINE_BYTES = 1000;  // a piece of a line of at most 999 bytes and its NUL
-
 // Only regular files can be destroyed by emptying: /dev/null named twice is no clash.
 bool same_regular_file(const FileIdentity& a, const FileIdentity& b) {
     return a.kind == FILE_REGULAR && b.kind == FILE_REGULAR && a.volume == b.volume &&
@@ -121,44 +119,6 @@ bool open_output(Stream* input, Stream* output, const char* output_name, StreamM
     }
     stream_close(input);
     return false;
-}
-
-int compile_lines(const char* input_name, const char* output_name, LineHandler handle) {
-    static Stream input;
-    static Stream output;
-    static char spare[LINE_BYTES];
-    const char* cannot_open = "%s cant open.\n";
-    if (!open_input(&input, input_name, READ_TEXT, cannot_open) ||
-        !open_output(&input, &output, output_name, WRITE_BINARY, cannot_open)) {
-        return 1;
-    }
-    InputChecks checks = start_input_checks();
-    LineSource source = {input_name, 1};
-    while (!input.eof && !input.error) {
-        const char* line = nullptr;
-        size_t read = stream_next_line(&input, spare, sizeof spare, &line);
-        if (read == 0) {
-            continue;
-        }
-        // The line is handled up to its first NUL; a NUL does not end it.
-        bool line_ends = line[read - 1] == '\n';
-        size_t length = read;
-        if (line == spare || !input.nul_free) {
-            const void* nul = memchr(line, '\0', read);
-            length =
-                nul != nullptr ? static_cast<size_t>(static_cast<const char*>(nul) - line) : read;
-        }
-        if (!input_checks_done(checks)) {
-            check_input_line(&checks, source, line, length);
-        }
-        if (handle(line, length, &output, source)) {
-            checks.compiled_any = true;
-        }
-        if (line_ends) {
-            ++source.number;
-        }
-    }
-    return close_conversion(&input, input_name, &output, output_name, 0);
 }
 
 int close_conversion(Stream* input, const char* input_name, Stream* output, const char* output_name,

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "platform/stream.h"
-#include "tools/line_warnings.h"
 
 // A conversion routine: converts input_name into output_name and returns the exit status.
 typedef int (*ConvertRoutine)(const char* input_name, const char* output_name);
@@ -34,16 +33,6 @@ bool open_input(Stream* input, const char* input_name, StreamMode mode, const ch
 // opened: a message goes to standard error, the input is closed and the result is false.
 bool open_output(Stream* input, Stream* output, const char* output_name, StreamMode mode,
                  const char* failure_format);
-
-// Handles one line of a compiler's text input, the length bytes at line (up to its first NUL, its
-// line feed included; not NUL-terminated): writes its record and answers true, or echoes it and
-// answers false.
-typedef bool (*LineHandler)(const char* line, size_t length, Stream* output,
-                            const LineSource& source);
-
-// The compilers' run: reads the text input line by line as fgets does, in pieces of at most 999
-// bytes, hands each to handle, and writes the phrase file. Returns the exit status.
-int compile_lines(const char* input_name, const char* output_name, LineHandler handle);
 
 // Closes input and output (none when output is nullptr) after a conversion and reports what
 // failed on either, naming the file. Returns the exit status: 1 after a failure, otherwise status.

@@ -1,0 +1,59 @@
+// The compilers' run over their text input, shared by phrase_from_chars and
+// phrase_from_syllables. It is inline so that each compiler's loop calls its own line handler
+// directly, a cost paid once per line.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+#include "platform/stream.h"
+#include "tools/line_warnings.h"
+#include "tools/tool_main.h"
+
+const size_t COMPILER_LINE_BYTES = 1000;  // a piece of a line of at most 999 bytes and its NUL
+
+// Handles one line of a compiler's text input, the length bytes at line (up to its first NUL, its
+// line feed included; not NUL-terminated): writes its record and answers true, or echoes it and
+// answers false.
+typedef bool (*LineHandler)(const char* line, size_t length, Stream* output,
+                            const LineSource& source);
+
+// Reads the text input line by line as fgets does, in pieces of at most 999 bytes, hands each
+// to handle, and writes the phrase file. Returns the exit status.
+inline int compile_lines(const char* input_name, const char* output_name, LineHandler handle) {
+    static Stream input;
+    static Stream output;
+    static char spare[COMPILER_LINE_BYTES];
+    const char* cannot_open = "%s cant open.\n";
+    if (!open_input(&input, input_name, READ_TEXT, cannot_open) ||
+        !open_output(&input, &output, output_name, WRITE_BINARY, cannot_open)) {
+        return 1;
+    }
+    InputChecks checks = start_input_checks();
+    LineSource source = {input_name, 1};
+    while (!input.eof && !input.error) {
+        const char* line = nullptr;
+        size_t read = stream_next_line(&input, spare, sizeof spare, &line);
+        if (read == 0) {
+            continue;
+        }
+        // The line is handled up to its first NUL; a NUL does not end it.
+        bool line_ends = line[read - 1] == '\n';
+        size_t length = read;
+        if (line == spare || !input.nul_free) {
+            const void* nul = memchr(line, '\0', read);
+            length =
+                nul != nullptr ? static_cast<size_t>(static_cast<const char*>(nul) - line) : read;
+        }
+        if (!input_checks_done(checks)) {
+            check_input_line(&checks, source, line, length);
+        }
+        if (handle(line, length, &output, source)) {
+            checks.compiled_any = true;
+        }
+        if (line_ends) {
+            ++source.number;
+        }
+    }
+    return close_conversion(&input, input_name, &output, output_name, 0);
+}
