@@ -30,8 +30,8 @@ void fail_record_precondition(const char* what, uint32_t value) {
     abort();
 }
 
-RecordStatus read_phrase_record(Stream* input, PhraseRecord* record) {
-    // Most records lie whole in the stream's buffer and are taken from there.
+RecordStatus read_phrase_record_slowly(Stream* input, PhraseRecord* record) {
+    // Records near the buffer's end are still taken from the buffer when they lie whole in it.
     const uint8_t* data = nullptr;
     size_t available = stream_peek(input, &data);
     if (available > 0 && data[0] >= 1 && data[0] <= MAX_PHRASE_CHARS &&

@@ -62,4 +62,29 @@ inline void write_phrase_record(Stream* output, uint32_t char_count, const char*
     stream_commit(output, phrase_record_size(char_count));
 }
 
-RecordStatus read_phrase_record(Stream* input, PhraseRecord* record);
+RecordStatus read_phrase_record_slowly(Stream* input, PhraseRecord* record);
+
+// Reads the next record. Most lie whole in the stream's buffer, with 16 bytes from their phrase
+// on: those are taken from there, the phrase as 16 bytes of which only those before the NUL put
+// after it count.
+inline RecordStatus read_phrase_record(Stream* input, PhraseRecord* record) {
+    size_t available = input->end - input->start;
+    const uint8_t* data = input->buffer + input->start;
+    if (available == 0) {
+        return read_phrase_record_slowly(input, record);
+    }
+    uint32_t count = data[0];
+    size_t size = phrase_record_size(count);
+    if (count < 1 || count > MAX_PHRASE_CHARS || available < size ||
+        available < 2 + count + 2 * MAX_PHRASE_CHARS) {
+        return read_phrase_record_slowly(input, record);
+    }
+    record->char_count = static_cast<uint8_t>(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        record->indices[i] = static_cast<uint16_t>(((data[1] << (8 - i)) & 0x100) | data[2 + i]);
+    }
+    memcpy(record->text, data + 2 + count, 2 * MAX_PHRASE_CHARS);
+    record->text[2 * count] = '\0';
+    input->start += size;
+    return RECORD_READ;
+}

@@ -6,6 +6,8 @@
 #include "platform/multibyte.h"
 
 SyllableEntry SyllableTable[ROW_COUNT][ROW_SLOTS];
+const char* SyllableTexts[MAX_STORED_INDEX + 1];
+uint8_t SyllableLengths[MAX_STORED_INDEX + 1];
 char CharacterLists[LIST_COUNT][LIST_BYTES];
 
 namespace {
@@ -14,9 +16,6 @@ uint32_t next_index = 0;
 uint32_t row_slot = 0;
 uint32_t current_row = 0;
 SyllableEntry overwritten_entry;
-
-const char* SyllableTexts[MAX_STORED_INDEX + 1];
-uint8_t SyllableLengths[MAX_STORED_INDEX + 1];
 
 // Texts of the table to their indices. Two texts are equal under the code page exactly when their
 // bytes are, so a text is keyed by its at most 7 bytes, padded with NUL bytes (syllable_key).
@@ -196,12 +195,4 @@ uint32_t index_syllable_texts() {
         }
     }
     return count;
-}
-
-const char* syllable_text_of(uint16_t index, size_t* length) {
-    if (index > MAX_STORED_INDEX) {
-        return nullptr;
-    }
-    *length = SyllableLengths[index];
-    return SyllableTexts[index];
 }

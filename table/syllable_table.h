@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "phrase/phrase_record.h"
+
 const uint32_t ROW_COUNT = 26;      // one row per letter a to z
 const uint32_t ROW_SLOTS = 41;      // syllables per row
 const uint32_t SYLLABLE_BYTES = 8;  // a syllable of at most 7 bytes and its NUL
@@ -100,6 +102,17 @@ inline uint16_t lookup_syllable(const char* text, size_t length) {
                : 0;
 }
 
+// Per index (0 to 511), the text of the entry that holds it and its length, as
+// index_syllable_texts found them; nullptr where no entry holds the index.
+extern const char* SyllableTexts[MAX_STORED_INDEX + 1];
+extern uint8_t SyllableLengths[MAX_STORED_INDEX + 1];
+
 // Text of the entry that holds index (1 to 511), with its length; nullptr when no entry of the
 // table holds it. The text lies in the entry's 8 bytes, all of which may be read.
-const char* syllable_text_of(uint16_t index, size_t* length);
+inline const char* syllable_text_of(uint16_t index, size_t* length) {
+    if (index > MAX_STORED_INDEX) {
+        return nullptr;
+    }
+    *length = SyllableLengths[index];
+    return SyllableTexts[index];
+}
