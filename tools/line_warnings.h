@@ -56,13 +56,6 @@ inline bool input_checks_done(const InputChecks& checks) {
 void check_input_line(InputChecks* checks, const LineSource& source, const char* line,
                       size_t length);
 
-void warn_not_double_byte(const LineSource& source, uint32_t char_count);
-
-// Warns when the bytes a compiled phrase was taken from are not whole double-byte characters, so
+// Warns that a compiled phrase was taken from bytes that are not whole double-byte characters, so
 // that the record holds other characters than the user wrote.
-inline void check_compiled_phrase(const LineSource& source, const char* phrase, size_t length,
-                                  uint32_t char_count) {
-    if (has_lead_bytes() && !is_double_byte_text(phrase, length)) {
-        warn_not_double_byte(source, char_count);
-    }
-}
+void warn_not_double_byte(const LineSource& source, uint32_t char_count);

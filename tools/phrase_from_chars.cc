@@ -19,10 +19,14 @@ bool compile_line(const char* line, size_t length, Stream* output, const LineSou
     if (char_count > MAX_PHRASE_CHARS) {
         return false;
     }
+    // The loop also tells whether each pair begins with a lead byte, for the warning about a
+    // phrase that is not whole double-byte characters.
     uint16_t indices[MAX_PHRASE_CHARS];
+    bool lead_bytes = true;
     for (size_t i = 0; i < char_count; ++i) {
-        indices[i] = lookup_character(static_cast<uint8_t>(line[2 * i]),
-                                      static_cast<uint8_t>(line[2 * i + 1]));
+        uint8_t first = static_cast<uint8_t>(line[2 * i]);
+        indices[i] = lookup_character(first, static_cast<uint8_t>(line[2 * i + 1]));
+        lead_bytes = lead_bytes && is_lead_byte(first);
         if (indices[i] == 0) {
             char_count = 0;
             break;
@@ -31,7 +35,9 @@ bool compile_line(const char* line, size_t length, Stream* output, const LineSou
     size_t text_length = length > 0 && line[length - 1] == '\n' ? length - 1 : length;
     if (char_count > 0) {
         write_phrase_record(output, static_cast<uint32_t>(char_count), line, indices);
-        check_compiled_phrase(source, line, text_length, static_cast<uint32_t>(char_count));
+        if (has_lead_bytes() && (!lead_bytes || text_length != 2 * char_count)) {
+            warn_not_double_byte(source, static_cast<uint32_t>(char_count));
+        }
         return true;
     }
     echo_line(line, text_length);
