@@ -37,7 +37,16 @@ int32_t utf8_continuations(uint8_t byte) {
 
 }  // namespace
 
+// At most one warning per input line: the first, which for a line that draws two is the one
+// about the whole input.
 void warn_line(const LineSource& source, const char* format, ...) {
+    static const char* last_name = nullptr;
+    static uint64_t last_number = 0;
+    if (source.name == last_name && source.number == last_number) {
+        return;
+    }
+    last_name = source.name;
+    last_number = source.number;
     fprintf(stderr, "%s:%" PRIu64 ": ", source.name, source.number);
     va_list arguments;
     va_start(arguments, format);

@@ -14,7 +14,8 @@ struct LineSource {
     uint64_t number;  // from 1; the pieces of a line longer than 999 bytes share its number
 };
 
-// Writes "<name>:<number>: " and the formatted text, and a line end, to standard error.
+// Writes "<name>:<number>: " and the formatted text, and a line end, to standard error; a line
+// that was warned about already gets no second warning.
 void warn_line(const LineSource& source, const char* format, ...);
 
 // Whether the length bytes of text are whole double-byte characters of the code page: an even

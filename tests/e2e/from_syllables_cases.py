@@ -84,6 +84,10 @@ CASES = [
                     "中国\tzhong guo\n".encode() + b"ok\tok\n", b"",
                     echo="中国\tzhong guo\n".encode() + b"ok\tok\n",
                     stderr=LOOKS_LIKE_UTF8 % 1),
+    # A UTF-8 line can even compile, into a record of other characters: one warning, the hint.
+    compile_listing("UTF-8 line that compiles draws one warning",
+                    "中\tzhong\n".encode(), record("中".encode()[:2], [5]),
+                    stderr=LOOKS_LIKE_UTF8 % 1),
     compile_listing("UTF-8 after a compiled line is not hinted at",
                     A + b"\ta\n" + "中国\tzhong guo\n".encode(), record(A, [1]),
                     echo="中国\tzhong guo\n".encode()),
