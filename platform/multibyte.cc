@@ -101,12 +101,3 @@ int32_t mbs_compare(const char* left, const char* right) {
         right += right_length;
     }
 }
-
-size_t mbs_copy_bytes(char* destination, const char* source, size_t count) {
-    size_t kept = mbs_kept_length(source, count);
-    memcpy(destination, source, kept);
-    if (kept < count) {
-        memset(destination + kept, 0, count - kept);
-    }
-    return kept;
-}

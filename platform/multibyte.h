@@ -42,11 +42,7 @@ const char* mbs_find(const char* haystack, const char* needle);
 // Compares character by character; 0 when the strings are equal.
 int32_t mbs_compare(const char* left, const char* right);
 
-// Number of bytes that a copy of count bytes keeps: a lead byte whose second byte would lie
-// beyond count (or is the NUL) is not kept, nor is anything from the first NUL on.
+// Number of bytes that a bounded copy of count bytes keeps, character by character: a lead byte
+// whose second byte would lie beyond count (or is the NUL) is not kept, nor is anything from the
+// first NUL on. What is kept is always the first bytes.
 size_t mbs_kept_length(const char* source, size_t count);
-
-// Copies count bytes character by character into destination and fills the rest of the count
-// with NUL bytes; a lead byte cut off by count becomes a NUL. Writes exactly count bytes and
-// returns the number of bytes kept.
-size_t mbs_copy_bytes(char* destination, const char* source, size_t count);

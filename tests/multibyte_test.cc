@@ -119,31 +119,28 @@ TEST(Multibyte, CompareIsEqualOnlyForWholeStrings) {
     EXPECT_LT(mbs_compare("\xB0\xA1", "\xFF"), 0);
 }
 
-struct CopyCase {
+struct KeptCase {
     bool double_byte;
     std::string source;
     size_t count;
-    std::string copied;  // the count bytes written
+    size_t kept;  // bytes a bounded copy of count bytes keeps
 };
 
-TEST(Multibyte, CopyDropsALeadByteCutOffByTheCount) {
-    const CopyCase cases[] = {
-        {true, "ab\xB0", 3, std::string("ab\0", 3)},
-        {false, "ab\xB0", 3, "ab\xB0"},
-        {true, "\xB0", 1, std::string("\0", 1)},
-        {true, "\xB0\xA1\xB0\xA2", 4, "\xB0\xA1\xB0\xA2"},
-        {true, "\xB0\xA1\xB0\xA2", 3, std::string("\xB0\xA1\0", 3)},
+TEST(Multibyte, BoundedCopyDropsALeadByteCutOffByTheCount) {
+    const KeptCase cases[] = {
+        {true, "ab\xB0", 3, 2},
+        {false, "ab\xB0", 3, 3},
+        {true, "\xB0", 1, 0},
+        {true, "\xB0\xA1\xB0\xA2", 4, 4},
+        {true, "\xB0\xA1\xB0\xA2", 3, 2},
         // A lead byte that follows a single-byte character is still a character start.
-        {true, "a\xB0\xA1", 2, std::string("a\0", 2)},
-        {true, "ab", 4, std::string("ab\0\0", 4)},
+        {true, "a\xB0\xA1", 2, 1},
+        // Nothing from the first NUL on is kept.
+        {true, "ab", 4, 2},
     };
-    for (const CopyCase& c : cases) {
+    for (const KeptCase& c : cases) {
         c.double_byte ? use_double_byte_code_page() : use_single_byte_code_page();
-        char destination[8];
-        memset(destination, 'X', sizeof destination);
-        mbs_copy_bytes(destination, c.source.c_str(), c.count);
-        EXPECT_EQ(std::string(destination, c.count), c.copied) << c.source;
-        EXPECT_EQ(destination[c.count], 'X') << "wrote past the count";
+        EXPECT_EQ(mbs_kept_length(c.source.c_str(), c.count), c.kept) << c.source;
     }
 }
 
