@@ -29,12 +29,13 @@ const uint32_t NAME_BYTES = 16;
 // Writes the normalized character set name of locale into name; false when it does not fit any
 // known name.
 bool normalized_name(const char* locale, char* name) {
-    const char* dot = strchr(locale, '.');
-    if (dot == nullptr) {
+    size_t set_length = 0;
+    const char* set = locale_character_set(locale, &set_length);
+    if (set == nullptr) {
         return false;
     }
     uint32_t length = 0;
-    for (const char* at = dot + 1; *at != '\0' && *at != '@'; ++at) {
+    for (const char* at = set; at < set + set_length; ++at) {
         if (*at == '-' || *at == '_') {
             continue;
         }
@@ -48,6 +49,16 @@ bool normalized_name(const char* locale, char* name) {
 }
 
 }  // namespace
+
+const char* locale_character_set(const char* locale, size_t* length) {
+    const char* dot = strchr(locale, '.');
+    if (dot == nullptr) {
+        *length = 0;
+        return nullptr;
+    }
+    *length = strcspn(dot + 1, "@");
+    return dot + 1;
+}
 
 void set_code_page_of_locale(const char* locale) {
     const LeadByteRange* ranges = nullptr;

@@ -1,9 +1,14 @@
 // Lead bytes of the double-byte character sets that a locale name can select.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/multibyte.h"
+
+// The character set that a locale value names: the text after its first '.' and before any '@'.
+// Sets *length and returns where it begins; nullptr (length 0) when the value has no '.'.
+const char* locale_character_set(const char* locale, size_t* length);
 
 // Looks up the character set named in a locale value such as "zh_CN.GBK" or "ja_JP.SJIS@euro":
 // the text after the first '.' and before any '@', compared ignoring case, '-' and '_'. Sets

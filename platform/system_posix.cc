@@ -99,15 +99,11 @@ void platform_code_page_setting(char* text, size_t size) {
     }
 }
 
-// The character set of the locale: the text after its first '.' and before any '@'.
 void platform_code_page_name(char* text, size_t size) {
     const char* value = locale_value();
-    const char* dot = value != nullptr ? strchr(value, '.') : nullptr;
-    if (dot == nullptr) {
-        snprintf(text, size, "%s", "");
-        return;
-    }
-    snprintf(text, size, "%.*s", static_cast<int>(strcspn(dot + 1, "@")), dot + 1);
+    size_t length = 0;
+    const char* set = value != nullptr ? locale_character_set(value, &length) : nullptr;
+    snprintf(text, size, "%.*s", static_cast<int>(length), set != nullptr ? set : "");
 }
 
 bool platform_is_help_option(const char* argument) {

@@ -28,6 +28,15 @@ inline uint64_t load_word(const char* bytes) {
     return word;
 }
 
+// The count (0 to 8) bytes at bytes as a number, byte i in bits 8i to 8i + 7, the rest 0.
+inline uint64_t load_bytes(const char* bytes, size_t count) {
+    uint64_t value = 0;
+    for (size_t i = 0; i < count; ++i) {
+        value |= static_cast<uint64_t>(static_cast<uint8_t>(bytes[i])) << (8 * i);
+    }
+    return value;
+}
+
 // High bit of every byte of word that equals byte, and of no other.
 inline uint64_t bytes_equal(uint64_t word, uint8_t byte) {
     const uint64_t LOWS = 0x7F7F7F7F7F7F7F7Full;

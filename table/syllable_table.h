@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "phrase/phrase_record.h"
+#include "platform/word.h"
 
 const uint32_t ROW_COUNT = 26;      // one row per letter a to z
 const uint32_t ROW_SLOTS = 41;      // syllables per row
@@ -68,24 +69,13 @@ uint16_t find_syllable_index(const char* text);
 // Returns the number of syllables the table holds.
 uint32_t index_syllable_texts();
 
-// The bytes at text in little-endian order, for 1 to 4 of them.
-inline uint32_t load_little_endian(const uint8_t* bytes, size_t count) {
-    uint32_t value = 0;
-    for (size_t i = 0; i < count; ++i) {
-        value |= static_cast<uint32_t>(bytes[i]) << (8 * i);
-    }
-    return value;
-}
-
 // A text of 1 to 7 bytes (without NUL) as a number, byte i in bits 8i to 8i + 7 and the rest 0:
 // two loads that overlap where the text is shorter than eight bytes, and no branch per byte.
 inline uint64_t syllable_key(const char* text, size_t length) {
-    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text);
     if (length >= 4) {
-        uint64_t low = load_little_endian(bytes, 4);
-        uint64_t high = load_little_endian(bytes + length - 4, 4);
-        return low | (high << (8 * (length - 4)));
+        return load_bytes(text, 4) | (load_bytes(text + length - 4, 4) << (8 * (length - 4)));
     }
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text);
     return static_cast<uint64_t>(bytes[0]) |
            static_cast<uint64_t>(bytes[length / 2]) << (8 * (length / 2)) |
            static_cast<uint64_t>(bytes[length - 1]) << (8 * (length - 1));

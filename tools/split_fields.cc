@@ -19,11 +19,7 @@ uint64_t tail_word(const char* line, size_t length, size_t count) {
     if (length >= 8) {
         return (load_word(line + length - 8) >> (8 * (8 - count))) | blanks;
     }
-    uint64_t word = 0;
-    for (size_t i = 0; i < count; ++i) {
-        word |= static_cast<uint64_t>(static_cast<uint8_t>(line[length - count + i])) << (8 * i);
-    }
-    return word | blanks;
+    return load_bytes(line + length - count, count) | blanks;
 }
 
 // Bit i set where byte i of word is a blank or a tab.
