@@ -27,6 +27,15 @@ import tempfile
 
 TIME_LIMIT_SECONDS = 60
 
+# Wine's own report of a fault inside the emulator. It has been seen once in about a thousand
+# runs, with the program's output whole after it and not again on the same run; a case that meets
+# it is run once more, and fails if it meets it again.
+EMULATOR_FAULT = b"wine: Unhandled page fault"
+
+
+def emulator_faulted(platform, stderr):
+    return platform.windows and EMULATOR_FAULT in stderr
+
 # The compilers' warnings about what the code page makes of their input, for line n.
 NOT_DOUBLE_BYTE = b"in:%d: phrase is not made of double-byte characters: stored as %d byte pairs\n"
 NO_DOUBLE_BYTE_CODE_PAGE = (
@@ -247,6 +256,8 @@ def run_case(case, platform):
                       program=platform.shown_program(case.program),
                       table=platform.shown_table(scratch),
                       default_table_dir=platform.default_table_dir, version=platform.version)
+        if emulator_faulted(platform, result.stderr):
+            return [EMULATOR_FAULT.decode() + ": " + result.stderr.decode(errors="replace")]
         faults = []
         if result.returncode != case.status:
             faults.append("exit status %r, expected %r" % (result.returncode, case.status))
@@ -304,6 +315,9 @@ def main():
                     skipped += 1
                     continue
             faults = run_case(case, platform)
+            if faults and faults[0].startswith(EMULATOR_FAULT.decode()):
+                print("RETRY %s: the emulator faulted: %s" % (case.name, faults[0]))
+                faults = run_case(case, platform)
             if faults:
                 failed += 1
                 print("FAIL %s" % case.name)

@@ -14,7 +14,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from golden import Platform  # noqa: E402
+from golden import Platform, emulator_faulted  # noqa: E402
 from phrase_files import dictionary, numbered_syllables  # noqa: E402
 
 ENTRIES = numbered_syllables(511)  # every index a record can hold
@@ -28,6 +28,9 @@ def run(options, scratch, program, source, target, warnings_allowed=False):
     env.pop("LC_CTYPE", None)
     command = options.emulator + [options.platform.program(program), source, target]
     result = subprocess.run(command, cwd=scratch, env=env, capture_output=True, timeout=60)
+    if emulator_faulted(options.platform, result.stderr):
+        print("retry %s: the emulator faulted: %r" % (program, result.stderr))
+        result = subprocess.run(command, cwd=scratch, env=env, capture_output=True, timeout=60)
     if result.returncode != 0 or (result.stderr and not warnings_allowed):
         raise SystemExit("%s failed (%d): %r" % (program, result.returncode, result.stderr))
     return result.stdout
