@@ -36,30 +36,55 @@ const uint32_t MAX_RECORD_BYTES = 4 + 3 * MAX_PHRASE_CHARS;
 // Reports a call of write_phrase_record that breaks its rules and stops the program.
 [[noreturn]] void fail_record_precondition(const char* what, uint32_t value);
 
+// A record can be put together where the stream will write it from, as its indices are found:
+// begin_phrase_record makes room for the largest record, set_record_index puts each index, the
+// caller copies the phrase to phrase_record_text, and end_phrase_record completes and adds it.
+// Until then nothing is written, so a caller may drop a record half made. An index out of 1 to
+// 511 or a count out of 1 to 8 is a caller's fault and stops the program, rather than writing a
+// record that names other syllables.
+inline uint8_t* begin_phrase_record(Stream* output) {
+    uint8_t* record = stream_reserve(output, MAX_RECORD_BYTES);
+    record[1] = 0;
+    return record;
+}
+
+inline void set_record_index(uint8_t* record, uint32_t i, uint16_t index) {
+    if (index < 1 || index > MAX_STORED_INDEX) {
+        fail_record_precondition("syllable index", index);
+    }
+    record[2 + i] = static_cast<uint8_t>(index & 0xFF);
+    record[1] |= static_cast<uint8_t>((index >> 8) << i);
+}
+
+// Where the phrase goes; there is room for 16 bytes whatever the count.
+inline uint8_t* phrase_record_text(uint8_t* record, uint32_t char_count) {
+    return record + 2 + char_count;
+}
+
+inline void end_phrase_record(Stream* output, uint8_t* record, uint32_t char_count) {
+    if (char_count < 1 || char_count > MAX_PHRASE_CHARS) {
+        fail_record_precondition("character count", char_count);
+    }
+    record[0] = static_cast<uint8_t>(char_count);
+    uint8_t* trailer = phrase_record_text(record, char_count) + 2 * char_count;
+    trailer[0] = 0;
+    trailer[1] = 0;
+    stream_commit(output, phrase_record_size(char_count));
+}
+
 // Appends the record of a phrase of char_count characters (1 to 8) whose indices are 1 to 511;
-// the first 2 * char_count bytes of text are written. Anything else is a caller's fault and stops
-// the program, rather than writing a record that names other syllables. The record is put
-// together where the stream will write it from (inline: it is written once per compiled line).
+// the first 2 * char_count bytes of text are written.
 inline void write_phrase_record(Stream* output, uint32_t char_count, const char* text,
                                 const uint16_t* indices) {
     if (char_count < 1 || char_count > MAX_PHRASE_CHARS) {
         fail_record_precondition("character count", char_count);
     }
-    uint8_t* bytes = stream_reserve(output, MAX_RECORD_BYTES);
-    bytes[0] = static_cast<uint8_t>(char_count);
-    bytes[1] = 0;
+    uint8_t* record = begin_phrase_record(output);
     for (uint32_t i = 0; i < char_count; ++i) {
-        if (indices[i] < 1 || indices[i] > MAX_STORED_INDEX) {
-            fail_record_precondition("syllable index", indices[i]);
-        }
-        bytes[2 + i] = static_cast<uint8_t>(indices[i] & 0xFF);
-        bytes[1] |= static_cast<uint8_t>((indices[i] & 0x100) >> (8 - i));
+        set_record_index(record, i, indices[i]);
     }
-    uint8_t* phrase = bytes + 2 + char_count;
-    memcpy(phrase, text, 2 * char_count);
-    phrase[2 * char_count] = 0;
-    phrase[2 * char_count + 1] = 0;
-    stream_commit(output, phrase_record_size(char_count));
+    memcpy(phrase_record_text(record, char_count), text, 2 * char_count);
+    end_phrase_record(output, record, char_count);
 }
 
 RecordStatus read_phrase_record_slowly(Stream* input, PhraseRecord* record);

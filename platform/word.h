@@ -44,6 +44,13 @@ inline uint64_t bytes_equal(uint64_t word, uint8_t byte) {
     return ~(((zeros & LOWS) + LOWS) | zeros | LOWS);
 }
 
+// The high bits of the 8 bytes of high (all its other bits clear) as bits 0 to 7: bit i set where
+// byte i has its high bit. One multiplication gathers them.
+inline uint32_t byte_bits(uint64_t high) {
+    const uint64_t GATHER = 0x0102040810204080ull;  // bit 0 of byte i to bit 56 + i
+    return static_cast<uint32_t>(((high >> 7) * GATHER) >> 56);
+}
+
 // Position of the lowest set bit of a non-zero word (a de Bruijn sequence finds it).
 inline uint32_t lowest_bit(uint64_t bits) {
     static const uint8_t POSITION[64] = {

@@ -6,8 +6,7 @@
 
 namespace {
 
-const uint64_t GATHER = 0x0102040810204080ull;  // bit 0 of byte i to bit 56 + i
-const size_t BLOCK = 64;                        // bytes whose separators share one mask
+const size_t BLOCK = 64;  // bytes whose separators share one mask
 
 // The count (0 to 7) bytes at the line's end as a word, blanks after them. A line of 8 bytes or
 // more gives them by one load of its last 8 bytes.
@@ -25,7 +24,7 @@ uint64_t tail_word(const char* line, size_t length, size_t count) {
 // Bit i set where byte i of word is a blank or a tab.
 uint64_t separator_bits(uint64_t word) {
     uint64_t high = bytes_equal(word, ' ') | bytes_equal(word, '\t');
-    return ((high >> 7) * GATHER) >> 56;
+    return byte_bits(high);
 }
 
 // Separators of the bytes from block on, up to the line's end and one byte past it, which counts
