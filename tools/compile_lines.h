@@ -18,9 +18,32 @@ const size_t COMPILER_LINE_BYTES = 1000;  // a piece of a line of at most 999 by
 typedef bool (*LineHandler)(const char* line, size_t length, Stream* output,
                             const LineSource& source);
 
+// Compiles the line at the start of the available bytes (which hold no NUL) when it is of the
+// common kind, whose record the LineHandler would write without a word to say: returns the bytes
+// it took, its line feed included. Returns 0, having written nothing, for any other line, and
+// for a line whose end it cannot see: the LineHandler then takes it. Reading a line straight off
+// the buffer, with no search for its end first, is most of what makes a compiler fast.
+typedef size_t (*CleanLineHandler)(const char* bytes, size_t available, Stream* output);
+
+// Hands the lines of the buffer to handle_clean while it takes them; the caller makes sure that
+// the buffer holds no NUL and that no line needs checking.
+inline void compile_clean_lines(Stream* input, Stream* output, LineSource* source,
+                                CleanLineHandler handle_clean) {
+    for (;;) {
+        const char* bytes = reinterpret_cast<const char*>(input->buffer + input->start);
+        size_t taken = handle_clean(bytes, input->end - input->start, output);
+        if (taken == 0) {
+            return;
+        }
+        stream_skip(input, taken);
+        ++source->number;
+    }
+}
+
 // Reads the text input line by line as fgets does, in pieces of at most 999 bytes, hands each
-// to handle, and writes the phrase file. Returns the exit status.
-inline int compile_lines(const char* input_name, const char* output_name, LineHandler handle) {
+// to handle (or first to handle_clean), and writes the phrase file. Returns the exit status.
+inline int compile_lines(const char* input_name, const char* output_name, LineHandler handle,
+                         CleanLineHandler handle_clean) {
     static Stream input;
     static Stream output;
     static char spare[COMPILER_LINE_BYTES];
@@ -32,6 +55,9 @@ inline int compile_lines(const char* input_name, const char* output_name, LineHa
     InputChecks checks = start_input_checks();
     LineSource source = {input_name, 1};
     while (!input.eof && !input.error) {
+        if (input.nul_free && input_checks_done(checks)) {
+            compile_clean_lines(&input, &output, &source, handle_clean);
+        }
         const char* line = nullptr;
         size_t read = stream_next_line(&input, spare, sizeof spare, &line);
         if (read == 0) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "phrase/phrase_record.h"
+#include "platform/word.h"
 #include "table/character_lookup.h"
 #include "tools/compile_lines.h"
 #include "tools/conversions.h"
@@ -44,8 +45,42 @@ bool compile_line(const char* line, size_t length, Stream* output, const LineSou
     return false;
 }
 
+// A phrase of 1 to 8 whole double-byte characters with one syllable each, and its line feed,
+// within the first 17 bytes. Lines are short and of every length, so rather than stop at the
+// line's end, which a machine mispredicts, all eight pairs are looked up and what lies past the
+// line feed is masked off; the record is made in the same pass and dropped with the line. Any
+// other line, or one not seen whole, is compile_line's.
+size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
+    if (available < 2 * MAX_PHRASE_CHARS + 1 || !has_lead_bytes()) {
+        return 0;
+    }
+    uint8_t* record = begin_phrase_record(output);
+    uint32_t char_count = 0;
+    for (;; ++char_count) {
+        uint8_t first = static_cast<uint8_t>(bytes[2 * char_count]);
+        if (first == '\n') {
+            break;
+        }
+        uint8_t second = static_cast<uint8_t>(bytes[2 * char_count + 1]);
+        if (char_count == MAX_PHRASE_CHARS || !is_lead_byte(first) || second == '\n') {
+            return 0;
+        }
+        uint16_t index = lookup_character(first, second);
+        if (index == 0) {
+            return 0;
+        }
+        set_record_index(record, char_count, index);
+    }
+    if (char_count == 0) {
+        return 0;
+    }
+    memcpy(phrase_record_text(record, char_count), bytes, 2 * MAX_PHRASE_CHARS);
+    end_phrase_record(output, record, char_count);
+    return 2 * char_count + 1;
+}
+
 }  // namespace
 
 int compile_from_chars(const char* input_name, const char* output_name) {
-    return compile_lines(input_name, output_name, compile_line);
+    return compile_lines(input_name, output_name, compile_line, compile_clean_line);
 }

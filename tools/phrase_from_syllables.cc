@@ -71,8 +71,78 @@ bool handle_line(const char* line, size_t length, Stream* output, const LineSour
     return false;
 }
 
+bool is_blank(char byte) {
+    return byte == ' ' || byte == '\t';
+}
+
+const size_t NO_FIELD_END = 8;  // field_bytes_in_word: the word holds no end of the field
+
+// Bytes of the 8 at bytes before the first below 0x21 (word holds them), or NO_FIELD_END. Such a
+// byte ends the field when it is a blank, a tab or the line feed; after any other, the next field
+// is found empty, and the line is left to compile_line. Only the lowest byte the subtraction
+// flags is sure to be below 0x21; none before it is missed.
+size_t field_bytes_in_word(const char* bytes, uint64_t* word) {
+    *word = load_word(bytes);
+    uint64_t lows = (*word - WORD_ONES * 0x21) & ~*word & (WORD_ONES * 0x80);
+    return lows != 0 ? lowest_bit(lows) / 8 : NO_FIELD_END;
+}
+
+// A line of the common kind: a phrase of 2 to 16 bytes of whole double-byte characters, then, one
+// per character, a syllable of 1 to 7 bytes below 0x80 that the table holds at an index of at
+// most 511, fields parted by blanks and tabs. Each field is found within words, the syllable's in
+// one, which also holds its text as its key. The record is made as the syllables are found and
+// dropped with the line. Any other line, however nearly of this kind, is compile_line's.
+size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
+    const size_t PHRASE_WORDS = 3;  // a phrase of 16 bytes and what ends it
+    if (available < 8 * PHRASE_WORDS || !has_lead_bytes()) {
+        return 0;
+    }
+    uint64_t word = 0;
+    size_t pos = 0;
+    for (size_t words = 0, run = NO_FIELD_END; run == NO_FIELD_END && words < PHRASE_WORDS;
+         ++words) {
+        run = field_bytes_in_word(bytes + pos, &word);
+        pos += run;
+    }
+    uint32_t char_count = static_cast<uint32_t>(pos / 2);
+    if (pos < 2 || pos > 2 * MAX_PHRASE_CHARS || !is_double_byte_text(bytes, pos)) {
+        return 0;
+    }
+    uint8_t* record = begin_phrase_record(output);
+    uint32_t found = 0;
+    for (;;) {
+        // bytes[pos], below 0x21, stops the field before it.
+        while (is_blank(bytes[pos])) {
+            if (++pos == available) {
+                return 0;
+            }
+        }
+        if (bytes[pos] == '\n' || found == char_count) {
+            break;
+        }
+        size_t length =
+            available - pos >= 8 ? field_bytes_in_word(bytes + pos, &word) : NO_FIELD_END;
+        if (length == 0 || length == NO_FIELD_END) {
+            return 0;
+        }
+        uint64_t key = word & ((uint64_t{1} << (8 * length)) - 1);
+        uint16_t index = (key & 0x8080808080808080ull) == 0 ? lookup_syllable_key(key) : 0;
+        if (index == 0 || index > MAX_STORED_INDEX) {
+            return 0;
+        }
+        set_record_index(record, found++, index);
+        pos += length;
+    }
+    if (bytes[pos] != '\n' || found != char_count || pos + 1 >= COMPILER_LINE_BYTES) {
+        return 0;
+    }
+    memcpy(phrase_record_text(record, char_count), bytes, 2 * MAX_PHRASE_CHARS);
+    end_phrase_record(output, record, char_count);
+    return pos + 1;
+}
+
 }  // namespace
 
 int compile_from_syllables(const char* input_name, const char* output_name) {
-    return compile_lines(input_name, output_name, handle_line);
+    return compile_lines(input_name, output_name, handle_line, compile_clean_line);
 }

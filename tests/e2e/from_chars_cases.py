@@ -1,7 +1,7 @@
 """phrase_from_chars: bare phrases compiled by their characters' syllables."""
 
 from golden import (LOOKS_LIKE_UTF8, NO_DOUBLE_BYTE_CODE_PAGE, NOT_DOUBLE_BYTE, Case,
-                    file_failure_cases, file_safety_cases)
+                    after_a_compiled_line, file_failure_cases, file_safety_cases)
 from phrase_files import dictionary, record
 
 A, AH, AI, BA, GE, GU, NONE = (b"\xb0\xa1", b"\xb0\xa2", b"\xb0\xa3", b"\xb0\xcb", b"\xb0\xa5",
@@ -15,6 +15,7 @@ TABLE = dictionary([
     # byte 4 under a double-byte code page
     (b"ge", b"\xc1\xb0\xa5\xc2" + GE),
     (b"gu", b"q" + GU + b"r" + GU),        # 6: GU first at byte 1 under every code page
+    (b"ha", b"xy"),                        # 7: a pair that is no double-byte character
 ])
 EIGHT = (A + BA) * 4
 
@@ -63,6 +64,11 @@ CASES = [
     compile_phrases("no double-byte code page: told once", A + b"\n" + BA + b"\n",
                     record(A, [1]) + record(BA, [3]), code_page=None,
                     stderr=NO_DOUBLE_BYTE_CODE_PAGE % 1),
+    compile_phrases("lead byte before the line feed", b"\xb0\n", b"", echo=b"\xb0\n"),
+    compile_phrases("warning after lines read straight off the buffer",
+                    (A + b"\n") * 20 + b"xy\n" + (A + b"\n") * 8,
+                    record(A, [1]) * 20 + record(b"xy", [7]) + record(A, [1]) * 8,
+                    stderr=NOT_DOUBLE_BYTE % (21, 1)),
     # An index that the table cannot store is given to no one: its characters find no syllable,
     # as the other programs find neither its text nor its index.
     Case("phrase_from_chars characters of an unstorable syllable", "phrase_from_chars",
@@ -74,5 +80,6 @@ CASES = [
                 b'{table}:4: syllable "toolongs" is longer than 7 bytes: index 3 is given to no '
                 b"syllable and its characters to none\n"),
 ]
+CASES.append(after_a_compiled_line(CASES, A + b"\n", record(A, [1])))
 CASES += file_failure_cases("phrase_from_chars", TABLE, A + b"\n", b"%s cant open.\n")
 CASES += file_safety_cases("phrase_from_chars", TABLE, A + b"\n", record(A, [1]), b"%s cant open.\n")

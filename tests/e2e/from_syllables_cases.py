@@ -1,12 +1,13 @@
 """phrase_from_syllables: a syllable listing compiled into a phrase file, rejected lines echoed."""
 
 from golden import (LOOKS_LIKE_UTF8, NO_DOUBLE_BYTE_CODE_PAGE, NOT_DOUBLE_BYTE, Case,
-                    file_failure_cases, file_safety_cases)
+                    after_a_compiled_line, file_failure_cases, file_safety_cases)
 from phrase_files import dictionary, numbered_syllables, record
 
-# a = 1, ai = 2, a again = 3 (the lower slot wins), ba = 4, zhong = 5, zhuang = 6
+# a = 1, ai = 2, a again = 3 (the lower slot wins), ba = 4, zhong = 5, zhuang = 6, zhuangs = 7
 TABLE = dictionary([(b"a", b"\xb0\xa1"), (b"ai", b"\xb0\xa2"), (b"a", b"\xb0\xa1"),
-                    (b"ba", b"\xb0\xcb"), (b"zhong", b"\xd6\xd0"), (b"zhuang", b"\xd7\xb3")])
+                    (b"ba", b"\xb0\xcb"), (b"zhong", b"\xd6\xd0"), (b"zhuang", b"\xd7\xb3"),
+                    (b"zhuangs", b"\xd7\xb4")])
 A, AI, BA, ZHONG = b"\xb0\xa1", b"\xb0\xa2", b"\xb0\xcb", b"\xd6\xd0"
 
 
@@ -91,10 +92,26 @@ CASES = [
     compile_listing("UTF-8 after a compiled line is not hinted at",
                     A + b"\ta\n" + "中国\tzhong guo\n".encode(), record(A, [1]),
                     echo="中国\tzhong guo\n".encode()),
+    # Lines near the common kind, which the compiler reads straight off its buffer once a line
+    # has compiled: fields that fill a word, or end in one, or hold other control bytes.
+    compile_listing("phrase of four characters fills a word", (A + BA) * 2 + b" a ba a ba\n",
+                    record((A + BA) * 2, [1, 4, 1, 4])),
+    compile_listing("syllable of seven bytes", A + b"\tzhuangs\n", record(A, [7])),
+    echoed("syllable of eight bytes", A + b"\tzhuangss"),
+    compile_listing("blanks and tabs before the line feed", A + b"\ta \t \n", record(A, [1])),
+    compile_listing("CR before a CR LF stays in the field", A + b"\ta\r\r\n", b"",
+                    echo=A + b"\ta\r\n"),
+    echoed("vertical tab and form feed part no fields", A + BA + b"\ta\x0bba\x0c"),
+    compile_listing("line of the common kind but 1000 bytes long is read in two pieces",
+                    A + b"\t" + b" " * 995 + b"a\n", record(A, [1]), echo=b"\n"),
+    compile_listing("warning after lines read straight off the buffer",
+                    (A + b"\ta\n") * 20 + A + b"A\ta\n" + (A + b"\ta\n") * 8, record(A, [1]) * 29,
+                    stderr=NOT_DOUBLE_BYTE % (21, 1)),
     Case("phrase_from_syllables echo on a full disk", "phrase_from_syllables", table=TABLE,
          files={"in": b"bad\n"}, stdout_file="/dev/full",
          stderr=b"standard output: write error\n", status=1, outputs={"out": b""},
          windows="skip"),
 ]
+CASES.append(after_a_compiled_line(CASES, A + b"\ta\n", record(A, [1])))
 CASES += file_failure_cases("phrase_from_syllables", TABLE, A + b"\ta\n", b"%s cant open.\n")
 CASES += file_safety_cases("phrase_from_syllables", TABLE, A + b"\ta\n", record(A, [1]), b"%s cant open.\n")

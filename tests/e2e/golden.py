@@ -99,6 +99,33 @@ def file_failure_cases(program, table, source, cannot_open):
     ]
 
 
+def after_a_compiled_line(cases, first_line, first_record):
+    """The lines of the simple cases once more, all in one input after a line that compiles.
+
+    Once a line has compiled, the compilers take the lines of the common kind straight off their
+    buffer and leave every other line to the line-by-line path; each line here must come out as
+    it did alone. The cases taken are those of the same program and table with one input of
+    whole lines and nothing on standard error; first_line (which compiles into first_record)
+    also pads the end, so that every line is seen whole with room to spare. A NUL anywhere would
+    send the whole input the line-by-line way, and a control-Z would end it."""
+    model = cases[0]
+    taken = [case for case in cases
+             if case.program == model.program and case.table is model.table
+             and case.args == ["in", "out"] and case.code_page == "GBK" and case.status == 0
+             and not case.stderr and case.stdout_file is None and not case.env
+             and set(case.files) == {"in"} and set(case.outputs) == {"out"}
+             and case.files["in"].endswith(b"\n") and b"\x1a" not in case.files["in"]
+             and b"\0" not in case.files["in"]]
+    padding = 8
+    return Case("%s the simple cases' lines after a compiled line (%d cases)"
+                % (model.program, len(taken)), model.program, table=model.table,
+                files={"in": first_line + b"".join(c.files["in"] for c in taken) +
+                       first_line * padding},
+                outputs={"out": first_record + b"".join(c.outputs["out"] for c in taken) +
+                         first_record * padding},
+                stdout=b"".join(c.stdout for c in taken))
+
+
 def file_safety_cases(program, table, source, result, cannot_open):
     """No command line may destroy a file: an output that is the input or the table, under any
     name, is refused before anything is written, and so is a directory as input. source is an
