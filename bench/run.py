@@ -49,12 +49,19 @@ def generate(directory, lines):
         json.dump(wanted, f)
 
 
-def run_once(command, stdin_path=None, stdout_path=os.devnull, env=None):
-    """Wall time and peak resident memory (KiB) of one run of the command.
+def run_once(command, stdin_path=None, stdout_path=os.devnull, env=None, output_path=None):
+    """Wall time and peak resident memory (KiB) of one run of the command, which writes
+    output_path (besides its standard output).
 
     GNU time reports the memory: a child forked from this interpreter would carry the
     interpreter's own high-water mark into its count.
     """
+    # Each run starts alike: no output left from the last run to be freed, and no dirty pages of
+    # it still waiting to be written back, whose write-back would slow whatever runs next.
+    for path in (stdout_path, output_path):
+        if path not in (None, os.devnull) and os.path.exists(path):
+            os.remove(path)
+    os.sync()
     with tempfile.NamedTemporaryFile("r") as report:
         with open(stdout_path, "wb") as out:
             stdin = open(stdin_path, "rb") if stdin_path else subprocess.DEVNULL
@@ -77,7 +84,7 @@ def measure(program_command, source, target, env):
     program's peak resident memory (KiB)."""
     times, floors, peak = [], [], 0
     for _ in range(REPEATS):
-        seconds, kib = run_once(program_command, env=env)
+        seconds, kib = run_once(program_command, env=env, output_path=target)
         times.append(seconds)
         peak = max(peak, kib)
         floor, _ = run_once(["tr", "-d", "\\r"], stdin_path=source, stdout_path=target + ".tr")

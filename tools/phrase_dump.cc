@@ -81,6 +81,82 @@ bool write_line(Stream* output, const PhraseRecord& record, const char* input_na
     return complete;
 }
 
+// Per index, the syllable's text with a blank after it, as one word (byte i in bits 8i to
+// 8i + 7), and the length of the two; length 0 where the table holds no syllable. A text has at
+// most 7 bytes, so the blank always fits.
+struct SyllableWord {
+    uint64_t text;
+    uint64_t length;
+};
+SyllableWord SyllableWords[MAX_STORED_INDEX + 1];
+
+void prepare_syllable_words() {
+    for (uint16_t index = 0; index <= MAX_STORED_INDEX; ++index) {
+        size_t length = 0;
+        const char* text = syllable_text_of(index, &length);
+        SyllableWords[index] = {0, 0};
+        if (text != nullptr) {
+            uint64_t word = load_bytes(text, length) | uint64_t{' '} << (8 * length);
+            SyllableWords[index] = {word, length + 1};
+        }
+    }
+}
+
+// Stores word's 8 bytes at to, byte i at to + i whatever the machine's order.
+void store_word(char* to, uint64_t word) {
+    for (uint32_t i = 0; i < 8; ++i) {
+        to[i] = static_cast<char>(word >> (8 * i));
+    }
+}
+
+// Lists the records that lie whole in the input buffer, with their 16 phrase bytes, as long as
+// they are of the common kind: a count of 1 to 8, a phrase with no NUL and no line feed, and only
+// syllables that the table holds. Each line is built in the output buffer straight from the
+// record's bytes; the first other record is left where it is, for read_phrase_record.
+void dump_clean_records(Stream* input, Stream* output, uint64_t* offset) {
+    for (;;) {
+        size_t available = input->end - input->start;
+        const uint8_t* data = input->buffer + input->start;
+        uint32_t count = available > 0 ? data[0] : 0;
+        size_t phrase_bytes = 2 * count;
+        size_t size = phrase_record_size(count);
+        if (count < 1 || count > MAX_PHRASE_CHARS || available < size ||
+            available < 2 + count + 2 * MAX_PHRASE_CHARS) {
+            return;
+        }
+        const char* phrase = reinterpret_cast<const char*>(data + 2 + count);
+        uint64_t first = load_word(phrase);
+        uint64_t second = load_word(phrase + 8);
+        uint64_t within_first = phrase_bytes >= 8 ? ~0ull : (1ull << (8 * phrase_bytes)) - 1;
+        uint64_t within_second = phrase_bytes >= 16  ? ~0ull
+                                 : phrase_bytes <= 8 ? 0
+                                                     : (1ull << (8 * (phrase_bytes - 8))) - 1;
+        uint64_t odd = ((bytes_equal(first, '\0') | bytes_equal(first, '\n')) & within_first) |
+                       ((bytes_equal(second, '\0') | bytes_equal(second, '\n')) & within_second);
+        if (odd != 0) {
+            return;
+        }
+        char* line = reinterpret_cast<char*>(stream_reserve(output, LINE_BYTES));
+        memcpy(line, phrase, 2 * MAX_PHRASE_CHARS);
+        size_t length = phrase_bytes;
+        line[length++] = '\t';
+        uint32_t high_bits = data[1];
+        for (uint32_t i = 0; i < count; ++i, high_bits >>= 1) {
+            const SyllableWord& syllable = SyllableWords[(high_bits & 1) << 8 | data[2 + i]];
+            if (syllable.length == 0) {
+                return;
+            }
+            store_word(line + length, syllable.text);
+            length += syllable.length;
+        }
+        line[length - 1] = '\r';
+        line[length++] = '\n';
+        stream_commit(output, length);
+        stream_skip(input, size);
+        *offset += size;
+    }
+}
+
 // Tells why reading ended before the end of the file; false when it did.
 bool report_end(RecordStatus status, const char* input_name, uint64_t offset) {
     if (status == RECORD_CUT_SHORT) {
@@ -116,11 +192,13 @@ int dump_phrases(const char* input_name, const char* output_name) {
     if (!open_output(&input, &output, output_name, WRITE_TEXT, cannot_open)) {
         return 1;
     }
+    prepare_syllable_words();
     int status = 0;
     uint64_t offset = 0;
     for (; read == RECORD_READ; read = read_phrase_record(&input, &record)) {
         status = write_line(&output, record, input_name, offset) ? status : 1;
         offset += phrase_record_size(record.char_count);
+        dump_clean_records(&input, &output, &offset);
     }
     status = report_end(read, input_name, offset) ? status : 1;
     return close_conversion(&input, input_name, &output, output_name, status);
