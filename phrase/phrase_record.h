@@ -41,31 +41,36 @@ const uint32_t MAX_RECORD_BYTES = 4 + 3 * MAX_PHRASE_CHARS;
 // caller copies the phrase to phrase_record_text, and end_phrase_record completes and adds it.
 // Until then nothing is written, so a caller may drop a record half made. An index out of 1 to
 // 511 or a count out of 1 to 8 is a caller's fault and stops the program, rather than writing a
-// record that names other syllables.
-inline uint8_t* begin_phrase_record(Stream* output) {
-    uint8_t* record = stream_reserve(output, MAX_RECORD_BYTES);
-    record[1] = 0;
-    return record;
+// record that names other syllables. The high bits are gathered apart from the bytes, so that
+// setting an index never waits for the last one to reach memory.
+struct RecordBuilder {
+    uint8_t* bytes;
+    uint32_t high_bits;
+};
+
+inline RecordBuilder begin_phrase_record(Stream* output) {
+    return {stream_reserve(output, MAX_RECORD_BYTES), 0};
 }
 
-inline void set_record_index(uint8_t* record, uint32_t i, uint16_t index) {
+inline void set_record_index(RecordBuilder* record, uint32_t i, uint16_t index) {
     if (index < 1 || index > MAX_STORED_INDEX) {
         fail_record_precondition("syllable index", index);
     }
-    record[2 + i] = static_cast<uint8_t>(index & 0xFF);
-    record[1] |= static_cast<uint8_t>((index >> 8) << i);
+    record->bytes[2 + i] = static_cast<uint8_t>(index & 0xFF);
+    record->high_bits |= static_cast<uint32_t>(index >> 8) << i;
 }
 
 // Where the phrase goes; there is room for 16 bytes whatever the count.
-inline uint8_t* phrase_record_text(uint8_t* record, uint32_t char_count) {
-    return record + 2 + char_count;
+inline uint8_t* phrase_record_text(const RecordBuilder& record, uint32_t char_count) {
+    return record.bytes + 2 + char_count;
 }
 
-inline void end_phrase_record(Stream* output, uint8_t* record, uint32_t char_count) {
+inline void end_phrase_record(Stream* output, const RecordBuilder& record, uint32_t char_count) {
     if (char_count < 1 || char_count > MAX_PHRASE_CHARS) {
         fail_record_precondition("character count", char_count);
     }
-    record[0] = static_cast<uint8_t>(char_count);
+    record.bytes[0] = static_cast<uint8_t>(char_count);
+    record.bytes[1] = static_cast<uint8_t>(record.high_bits);
     uint8_t* trailer = phrase_record_text(record, char_count) + 2 * char_count;
     trailer[0] = 0;
     trailer[1] = 0;
@@ -79,9 +84,9 @@ inline void write_phrase_record(Stream* output, uint32_t char_count, const char*
     if (char_count < 1 || char_count > MAX_PHRASE_CHARS) {
         fail_record_precondition("character count", char_count);
     }
-    uint8_t* record = begin_phrase_record(output);
+    RecordBuilder record = begin_phrase_record(output);
     for (uint32_t i = 0; i < char_count; ++i) {
-        set_record_index(record, i, indices[i]);
+        set_record_index(&record, i, indices[i]);
     }
     memcpy(phrase_record_text(record, char_count), text, 2 * char_count);
     end_phrase_record(output, record, char_count);

@@ -29,15 +29,16 @@ typedef size_t (*CleanLineHandler)(const char* bytes, size_t available, Stream* 
 // the buffer holds no NUL and that no line needs checking.
 inline void compile_clean_lines(Stream* input, Stream* output, LineSource* source,
                                 CleanLineHandler handle_clean) {
-    for (;;) {
-        const char* bytes = reinterpret_cast<const char*>(input->buffer + input->start);
-        size_t taken = handle_clean(bytes, input->end - input->start, output);
-        if (taken == 0) {
-            return;
-        }
-        stream_skip(input, taken);
-        ++source->number;
+    const char* bytes = reinterpret_cast<const char*>(input->buffer + input->start);
+    size_t available = input->end - input->start;
+    size_t taken = 0;
+    uint64_t lines = 0;
+    for (size_t line = 0; (line = handle_clean(bytes + taken, available - taken, output)) != 0;
+         taken += line) {
+        ++lines;
     }
+    stream_skip(input, taken);
+    source->number += lines;
 }
 
 // Reads the text input line by line as fgets does, in pieces of at most 999 bytes, hands each

@@ -54,7 +54,7 @@ size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
     if (available < 2 * MAX_PHRASE_CHARS + 1 || !has_lead_bytes()) {
         return 0;
     }
-    uint8_t* record = begin_phrase_record(output);
+    RecordBuilder record = begin_phrase_record(output);
     uint32_t char_count = 0;
     for (;; ++char_count) {
         uint8_t first = static_cast<uint8_t>(bytes[2 * char_count]);
@@ -69,7 +69,7 @@ size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
         if (index == 0) {
             return 0;
         }
-        set_record_index(record, char_count, index);
+        set_record_index(&record, char_count, index);
     }
     if (char_count == 0) {
         return 0;

@@ -108,7 +108,7 @@ size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
     if (pos < 2 || pos > 2 * MAX_PHRASE_CHARS || !is_double_byte_text(bytes, pos)) {
         return 0;
     }
-    uint8_t* record = begin_phrase_record(output);
+    RecordBuilder record = begin_phrase_record(output);
     uint32_t found = 0;
     for (;;) {
         // bytes[pos], below 0x21, stops the field before it.
@@ -130,7 +130,7 @@ size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
         if (index == 0 || index > MAX_STORED_INDEX) {
             return 0;
         }
-        set_record_index(record, found++, index);
+        set_record_index(&record, found++, index);
         pos += length;
     }
     if (bytes[pos] != '\n' || found != char_count || pos + 1 >= COMPILER_LINE_BYTES) {
