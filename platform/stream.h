@@ -13,7 +13,7 @@
 
 enum StreamMode : uint8_t { READ_TEXT, READ_BINARY, WRITE_TEXT, WRITE_BINARY };
 
-const size_t STREAM_BUFFER_BYTES = 64 * 1024;
+const size_t STREAM_BUFFER_BYTES = 256 * 1024;
 
 struct Stream {
     FILE* file;
