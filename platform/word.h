@@ -28,6 +28,18 @@ inline uint64_t load_word(const char* bytes) {
     return word;
 }
 
+// Stores the 8 bytes of word at bytes, byte i of word (bits 8i to 8i + 7) at bytes + i.
+inline void store_word(void* bytes, uint64_t word) {
+    if (little_endian()) {
+        memcpy(bytes, &word, sizeof word);
+        return;
+    }
+    uint8_t* to = static_cast<uint8_t*>(bytes);
+    for (uint32_t i = 0; i < 8; ++i) {
+        to[i] = static_cast<uint8_t>(word >> (8 * i));
+    }
+}
+
 // The count (0 to 8) bytes at bytes as a number, byte i in bits 8i to 8i + 7, the rest 0.
 inline uint64_t load_bytes(const char* bytes, size_t count) {
     uint64_t value = 0;

@@ -102,13 +102,6 @@ void prepare_syllable_words() {
     }
 }
 
-// Stores word's 8 bytes at to, byte i at to + i whatever the machine's order.
-void store_word(char* to, uint64_t word) {
-    for (uint32_t i = 0; i < 8; ++i) {
-        to[i] = static_cast<char>(word >> (8 * i));
-    }
-}
-
 // Lists the records that lie whole in the input buffer, with their 16 phrase bytes, as long as
 // they are of the common kind: a count of 1 to 8, a phrase with no NUL and no line feed, and only
 // syllables that the table holds. Each line is built in the output buffer straight from the
