@@ -25,6 +25,13 @@ typedef bool (*LineHandler)(const char* line, size_t length, Stream* output,
 // the buffer, with no search for its end first, is most of what makes a compiler fast.
 typedef size_t (*CleanLineHandler)(const char* bytes, size_t available, Stream* output);
 
+// The compilers' streams and the piece of a line gathered across a refill. They are objects of
+// their own, defined in one source file rather than as statics of the inline compile_lines, so
+// that a run under AddressSanitizer guards the bounds of each.
+extern Stream CompilerInput;
+extern Stream CompilerOutput;
+extern char CompilerSpare[COMPILER_LINE_BYTES];
+
 // Hands the lines of the buffer to handle_clean while it takes them; the caller makes sure that
 // the buffer holds no NUL and that no line needs checking.
 inline void compile_clean_lines(Stream* input, Stream* output, LineSource* source,
@@ -45,9 +52,9 @@ inline void compile_clean_lines(Stream* input, Stream* output, LineSource* sourc
 // to handle (or first to handle_clean), and writes the phrase file. Returns the exit status.
 inline int compile_lines(const char* input_name, const char* output_name, LineHandler handle,
                          CleanLineHandler handle_clean) {
-    static Stream input;
-    static Stream output;
-    static char spare[COMPILER_LINE_BYTES];
+    Stream& input = CompilerInput;
+    Stream& output = CompilerOutput;
+    char* spare = CompilerSpare;
     const char* cannot_open = "%s cant open.\n";
     if (!open_input(&input, input_name, READ_TEXT, cannot_open) ||
         !open_output(&input, &output, output_name, WRITE_BINARY, cannot_open)) {
@@ -60,7 +67,7 @@ inline int compile_lines(const char* input_name, const char* output_name, LineHa
             compile_clean_lines(&input, &output, &source, handle_clean);
         }
         const char* line = nullptr;
-        size_t read = stream_next_line(&input, spare, sizeof spare, &line);
+        size_t read = stream_next_line(&input, spare, COMPILER_LINE_BYTES, &line);
         if (read == 0) {
             continue;
         }
