@@ -14,6 +14,13 @@ def dump(name, phrases, listing, stderr=b"", status=0, table=TABLE, args=("in", 
                 files={"in": phrases}, outputs={"out": listing}, stderr=stderr, status=status)
 
 
+def between_records(name, phrase_record, line, **kwargs):
+    """A record after another and before eight more, its line among theirs."""
+    around = record(A, [1])
+    return dump(name + " between others", around + phrase_record + around * 8,
+                A + b"\ta\r\n" + line + (A + b"\ta\r\n") * 8, **kwargs)
+
+
 def missing(index, offset=0):
     return b"in: record at byte %d: syllable index %d is not in the table\n" % (offset, index)
 
@@ -61,6 +68,16 @@ CASES = [
          files={"in": A + b"\ta\r\n", "out": b"kept"}, outputs={"out": b"kept"},
          stderr=b"in: record at byte 0 has a count above 8: reading stops there\n", status=1),
     dump("first count 0 is an empty phrase file", b"\0" + record(A, [1]), b""),
+    # Records amid others, which are listed straight from the input buffer when they are of the
+    # common kind, and otherwise one by one as above.
+    between_records("eight characters", record(A * 8, [1, 2, 3, 4, 4, 3, 2, 1]),
+                    A * 8 + b"\ta ai ba zhong zhong ba ai a\r\n"),
+    between_records("unknown index", record(A + BA + AI, [1, 9, 2]), A + BA + AI + b"\ta ai\r\n",
+                    stderr=missing(9, 7), status=1),
+    between_records("phrase with a NUL inside", record(b"\xb0\x00" + AI, [1, 2]),
+                    b"\xb0\ta ai\r\n"),
+    between_records("phrase holding a line feed", record(AI + b"\xb0\n", [2, 1]),
+                    AI + b"\xb0\r\n\tai a\r\n"),
     Case("phrase_dump missing input", "phrase_dump", table=TABLE,
          stderr=b"in can not found", status=1, outputs={"out": None}),
 ]

@@ -15,7 +15,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from golden import Platform, emulator_faulted  # noqa: E402
-from phrase_files import dictionary, numbered_syllables  # noqa: E402
+from phrase_files import dictionary, numbered_syllables, record  # noqa: E402
 
 ENTRIES = numbered_syllables(511)  # every index a record can hold
 LISTED_ENTRIES = ENTRIES[:420]  # every index that has a character list
@@ -110,6 +110,87 @@ def unstorable_round_trip(options, scratch, rng):
     assert len(first) > 0 and first == read(scratch, "second.bin"), "phrase files differ"
 
 
+def stream_buffer_bytes():
+    """The size of the programs' read buffer, as the stream's header sets it."""
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform",
+                          "stream.h")
+    with open(header) as f:
+        for line in f:
+            if line.startswith("const size_t STREAM_BUFFER_BYTES = "):
+                return eval(line.split("=")[1].strip(" ;\n"), {})
+    raise SystemExit("STREAM_BUFFER_BYTES not found in " + header)
+
+
+def dump_block_edges(options, scratch, rng):
+    """phrase_dump reads records straight from its buffer while they lie whole in it: a record
+    of 8 characters begins at each of the 28 distances before a block's end, so that every record
+    cut by the block's end is met, and every line must come out as it went in."""
+    write_table(options, scratch, ENTRIES)
+    block = stream_buffer_bytes()
+    data, lines = [], []
+    size = 0
+
+    def add(count):
+        nonlocal size
+        indices = [rng.randrange(len(ENTRIES)) + 1 for _ in range(count)]
+        text = b"".join(ENTRIES[i - 1][1] for i in indices)
+        data.append(record(text, indices))
+        lines.append(text + b"\t" + b" ".join(ENTRIES[i - 1][0] for i in indices) + b"\r\n")
+        size += len(data[-1])
+
+    for distance in range(1, 29):
+        gap = block * distance - distance - size  # filled by records of 7 and 10 bytes
+        twos = next(b for b in range(7) if (gap - 10 * b) % 7 == 0)
+        for count in [1] * ((gap - 10 * twos) // 7) + [2] * twos:
+            add(count)
+        add(8)
+        assert size == block * distance - distance + 28
+    write(scratch, "edges.bin", b"".join(data))
+    run(options, scratch, "phrase_dump", "edges.bin", "edges.txt")
+    assert read(scratch, "edges.txt") == b"".join(lines), "the listing differs"
+
+
+def compiler_block_edges(options, scratch, rng):
+    """The compilers take lines of the common kind straight from their buffer while they lie
+    whole in it: the longest such line begins at each distance before a block's end up to its
+    own length and beyond, amid shorter lines that fill the blocks, and every record must come
+    out as from any other line."""
+    write_table(options, scratch, LISTED_ENTRIES)
+    block = stream_buffer_bytes()
+    three_letters = [i for i, (syllable, _) in enumerate(LISTED_ENTRIES) if len(syllable) == 3]
+
+    def line(program, indices):
+        text = b"".join(LISTED_ENTRIES[i][1] for i in indices)
+        if program == "phrase_from_chars":
+            return text + b"\n"
+        return text + b"\t" + b" ".join(LISTED_ENTRIES[i][0] for i in indices) + b"\n"
+
+    # Fillers of two lengths that differ by one byte, and the longest line of the common kind.
+    fillers = {"phrase_from_chars": ([0], [0, 1]),  # 3 and 5 bytes
+               "phrase_from_syllables": ([0], [three_letters[0]])}  # 6 and 7 bytes
+    for program, (short, long) in fillers.items():
+        short_line, long_line = line(program, short), line(program, long)
+        short_record, long_record = (record(b"".join(LISTED_ENTRIES[i][1] for i in indices),
+                                            [i + 1 for i in indices]) for indices in (short, long))
+        longest_length = len(line(program, three_letters[:8]))
+        lines, records, size = [], [], 0
+        for distance in range(1, longest_length + 4):
+            gap = block * distance - distance - size
+            longs = next(k for k in range(len(short_line))
+                         if (gap - len(long_line) * k) % len(short_line) == 0)
+            shorts = (gap - len(long_line) * longs) // len(short_line)
+            longest = [rng.choice(three_letters) for _ in range(8)]
+            text = b"".join(LISTED_ENTRIES[i][1] for i in longest)
+            lines += [short_line * shorts, long_line * longs, line(program, longest)]
+            records += [short_record * shorts, long_record * longs,
+                        record(text, [i + 1 for i in longest])]
+            size += gap + len(lines[-1])
+        write(scratch, "edges.txt", b"".join(lines))
+        echo = run(options, scratch, program, "edges.txt", "edges.bin")
+        assert echo == b"", echo[:200]
+        assert read(scratch, "edges.bin") == b"".join(records), program + ": records differ"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--bin", required=True)
@@ -122,7 +203,8 @@ def main():
     try:
         os.mkdir(os.path.join(scratch, "table"))
         rng = random.Random(20261211)
-        for trip in (syllables_round_trip, characters_round_trip, unstorable_round_trip):
+        for trip in (syllables_round_trip, characters_round_trip, unstorable_round_trip,
+                     dump_block_edges, compiler_block_edges):
             trip(options, scratch, rng)
             print("passed: " + trip.__name__)
     finally:
