@@ -13,10 +13,9 @@ void note_failure(Stream* stream) {
     }
 }
 
-// Turns CR LF into LF in the block just read. A CR at the very end of the block is held back
-// until the next block shows whether an LF follows it.
-size_t translate_line_ends(Stream* stream, size_t length) {
-    uint8_t* bytes = stream->buffer;
+// Turns CR LF into LF in the length bytes at bytes, in place; returns their new length. A CR at
+// the end stays a CR: fill holds back a block's last CR until the next block shows what follows.
+size_t translate_line_ends(uint8_t* bytes, size_t length) {
     const void* cr = memchr(bytes, '\r', length);
     size_t out = cr != nullptr ? static_cast<const uint8_t*>(cr) - bytes : length;
     size_t in = out;
@@ -26,10 +25,6 @@ size_t translate_line_ends(Stream* stream, size_t length) {
                 bytes[out++] = '\n';
                 in += 2;
                 continue;
-            }
-            if (in + 1 == length && !stream->source_done) {
-                stream->pending_cr = true;
-                return out;
             }
             bytes[out++] = '\r';
             in += 1;
@@ -42,6 +37,14 @@ size_t translate_line_ends(Stream* stream, size_t length) {
         in = stop;
     }
     return out;
+}
+
+// Translates all that is not translated yet of a READ_TEXT_LINES stream's buffer.
+void translate_rest(Stream* stream) {
+    size_t length =
+        translate_line_ends(stream->buffer + stream->raw_from, stream->end - stream->raw_from);
+    stream->end = stream->raw_from + length;
+    stream->raw_from = stream->end;
 }
 
 // Refills the read buffer; false when no byte is left, with the indicator of the reason set.
@@ -71,10 +74,17 @@ bool fill(Stream* stream) {
                 length = static_cast<const uint8_t*>(ctrl_z) - stream->buffer;
                 stream->source_done = true;
             }
-            length = translate_line_ends(stream, length);
+            if (length > 0 && stream->buffer[length - 1] == '\r' && !stream->source_done) {
+                stream->pending_cr = true;
+                --length;
+            }
+            if (!stream->by_lines) {
+                length = translate_line_ends(stream->buffer, length);
+            }
         }
     }
     stream->end = length;
+    stream->raw_from = 0;
     // One look at the whole block spares every line of it a search for a NUL.
     stream->nul_free = memchr(stream->buffer, '\0', length) == nullptr;
     if (length == 0) {
@@ -90,6 +100,17 @@ bool fill(Stream* stream) {
 
 bool available(Stream* stream) {
     return stream->start < stream->end || fill(stream);
+}
+
+// available for a reader of bytes rather than lines: all that is in the buffer is translated.
+bool available_translated(Stream* stream) {
+    if (!available(stream)) {
+        return false;
+    }
+    if (stream->by_lines && stream->raw_from < stream->end) {
+        translate_rest(stream);
+    }
+    return true;
 }
 
 void flush(Stream* stream) {
@@ -126,7 +147,8 @@ bool stream_open(Stream* stream, const char* name, StreamMode mode) {
     // The stream does its own buffering: the file's own buffer would only copy every byte twice.
     setvbuf(file, nullptr, _IONBF, 0);
     stream->file = file;
-    stream->text = mode == READ_TEXT || mode == WRITE_TEXT;
+    stream->text = mode == READ_TEXT || mode == READ_TEXT_LINES || mode == WRITE_TEXT;
+    stream->by_lines = mode == READ_TEXT_LINES;
     stream->writing = writing;
     stream->source_done = false;
     stream->source_failed = false;
@@ -137,11 +159,12 @@ bool stream_open(Stream* stream, const char* name, StreamMode mode) {
     stream->error_number = 0;
     stream->start = 0;
     stream->end = 0;
+    stream->raw_from = 0;
     return true;
 }
 
 int32_t stream_getc(Stream* stream) {
-    if (!available(stream)) {
+    if (!available_translated(stream)) {
         return -1;
     }
     return stream->buffer[stream->start++];
@@ -150,6 +173,9 @@ int32_t stream_getc(Stream* stream) {
 size_t stream_read_line(Stream* stream, char* line, size_t size) {
     size_t count = 0;
     while (count + 1 < size && available(stream)) {
+        if (stream->by_lines && stream->start == stream->raw_from) {
+            stream_translate_next_line(stream);
+        }
         size_t take = stream->end - stream->start;
         if (take > size - 1 - count) {
             take = size - 1 - count;
@@ -168,6 +194,24 @@ size_t stream_read_line(Stream* stream, char* line, size_t size) {
     }
     line[count] = '\0';
     return count;
+}
+
+// The line at start, up to its first LF, is translated where it lies: a CR right before that LF is
+// dropped by moving the bytes before it up by one. Without an LF in the buffer, all of the rest is
+// translated.
+void stream_translate_next_line(Stream* stream) {
+    uint8_t* from = stream->buffer + stream->start;
+    const void* found = memchr(from, '\n', stream->end - stream->start);
+    if (found == nullptr) {
+        translate_rest(stream);
+        return;
+    }
+    size_t feed = static_cast<size_t>(static_cast<const uint8_t*>(found) - stream->buffer);
+    if (feed > stream->start && stream->buffer[feed - 1] == '\r') {
+        memmove(from + 1, from, feed - 1 - stream->start);
+        ++stream->start;
+    }
+    stream->raw_from = feed + 1;
 }
 
 size_t stream_next_line_slowly(Stream* stream, char* spare, size_t size, const char** line) {
@@ -189,7 +233,7 @@ size_t stream_next_line_slowly(Stream* stream, char* spare, size_t size, const c
 }
 
 size_t stream_peek(Stream* stream, const uint8_t** data) {
-    if (!available(stream)) {
+    if (!available_translated(stream)) {
         return 0;
     }
     *data = stream->buffer + stream->start;
@@ -197,14 +241,14 @@ size_t stream_peek(Stream* stream, const uint8_t** data) {
 }
 
 size_t stream_read(Stream* stream, void* data, size_t length) {
-    if (stream->end - stream->start >= length) {
+    if (!stream->by_lines && stream->end - stream->start >= length) {
         memcpy(data, stream->buffer + stream->start, length);
         stream->start += length;
         return length;
     }
     uint8_t* to = static_cast<uint8_t*>(data);
     size_t count = 0;
-    while (count < length && available(stream)) {
+    while (count < length && available_translated(stream)) {
         size_t take = stream->end - stream->start;
         if (take > length - count) {
             take = length - count;

@@ -4,6 +4,10 @@
 // reading, a CR directly followed by an LF reads as one LF, any other CR stays a CR, and a byte
 // 0x1A ends the input; writing, every LF reaches the file as CR LF. The end-of-file and error
 // indicators behave as those of the standard streams: they are set by a read that finds nothing.
+//
+// A text stream opened READ_TEXT_LINES is read only line by line, and its CR LF are turned into LF
+// as each line is read rather than block by block: the lines not yet read can be handed out as
+// they stand in the file (stream_raw_lines), for a reader that takes each line's CR LF itself.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +15,7 @@
 #include <cstdio>
 #include <cstring>
 
-enum StreamMode : uint8_t { READ_TEXT, READ_BINARY, WRITE_TEXT, WRITE_BINARY };
+enum StreamMode : uint8_t { READ_TEXT, READ_TEXT_LINES, READ_BINARY, WRITE_TEXT, WRITE_BINARY };
 
 const size_t STREAM_BUFFER_BYTES = 256 * 1024;
 
@@ -25,9 +29,11 @@ struct Stream {
     bool eof;
     bool error;
     bool nul_free;     // reading: the bytes in buffer hold no NUL
+    bool by_lines;     // READ_TEXT_LINES: line ends are translated as each line is read
     int error_number;  // errno of the first failure
     size_t start;      // reading: next byte to hand out
     size_t end;        // reading: end of the bytes in buffer; writing: bytes waiting
+    size_t raw_from;   // READ_TEXT_LINES: the bytes from here to end are not translated yet
     uint8_t buffer[STREAM_BUFFER_BYTES];
 };
 
@@ -46,7 +52,11 @@ size_t stream_read_line(Stream* stream, char* line, size_t size);
 // receives it as stream_read_line would. The piece is not NUL-terminated and stays valid until
 // the next read. Returns its length; 0 when not a single byte could be read.
 size_t stream_next_line_slowly(Stream* stream, char* spare, size_t size, const char** line);
+void stream_translate_next_line(Stream* stream);
 inline size_t stream_next_line(Stream* stream, char* spare, size_t size, const char** line) {
+    if (stream->by_lines && stream->start == stream->raw_from && stream->start < stream->end) {
+        stream_translate_next_line(stream);
+    }
     size_t limit = stream->end - stream->start;
     limit = limit < size - 1 ? limit : size - 1;
     const uint8_t* from = stream->buffer + stream->start;
@@ -58,6 +68,20 @@ inline size_t stream_next_line(Stream* stream, char* spare, size_t size, const c
     stream->start += take;
     *line = reinterpret_cast<const char*>(from);
     return take;
+}
+
+// The bytes ahead of a READ_TEXT_LINES stream as they stand in the file, CR LF untranslated, as
+// far as they are in the buffer: their count, and *data set to them. 0 when the next line has been
+// translated already (a line read in part), or nothing is left in the buffer. stream_skip_raw
+// passes over whole lines of them; the lines are then read, in the file's own form, by the caller.
+inline size_t stream_raw_lines(const Stream* stream, const uint8_t** data) {
+    *data = stream->buffer + stream->start;
+    return stream->by_lines && stream->start == stream->raw_from ? stream->end - stream->start : 0;
+}
+
+inline void stream_skip_raw(Stream* stream, size_t length) {
+    stream->start += length;
+    stream->raw_from = stream->start;
 }
 
 // Reads up to length bytes as fread does; returns the number read.

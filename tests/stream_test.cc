@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,82 @@ TEST(Stream, CrLfSplitAcrossBlocksReadsAsOneLineFeed) {
             joined += line;
         }
         EXPECT_EQ(joined, first + "\nb\n") << shift;
+    }
+}
+
+// Reads a file as the compilers do: where the lines ahead are handed out as they stand in the file,
+// takes now and then a whole line of them itself, up to its LF, a CR before the LF dropped (a line
+// of at most 999 bytes so); otherwise reads the next piece of at most 999 bytes line by line.
+std::vector<std::string> read_lines_as_compilers(const std::string& bytes, std::mt19937* random) {
+    std::string path = scratch_path("lines.txt");
+    write_file(path, bytes);
+    auto stream = std::make_unique<Stream>();
+    EXPECT_TRUE(stream_open(stream.get(), path.c_str(), READ_TEXT_LINES));
+    std::vector<std::string> lines;
+    char spare[1000];
+    while (!stream->eof && !stream->error) {
+        const uint8_t* data = nullptr;
+        size_t raw = stream_raw_lines(stream.get(), &data);
+        const void* feed = raw > 0 ? memchr(data, '\n', raw) : nullptr;
+        if (feed != nullptr && (*random)() % 4 != 0) {
+            size_t taken = static_cast<const uint8_t*>(feed) - data + 1;
+            std::string line(reinterpret_cast<const char*>(data), taken);
+            if (taken >= 2 && line[taken - 2] == '\r') {
+                line.erase(taken - 2, 1);
+            }
+            if (line.size() <= sizeof spare - 1) {
+                lines.push_back(line);
+                stream_skip_raw(stream.get(), taken);
+                continue;
+            }
+        }
+        const char* line = nullptr;
+        size_t length = stream_next_line(stream.get(), spare, sizeof spare, &line);
+        if (length > 0) {
+            lines.emplace_back(line, length);
+        }
+    }
+    EXPECT_FALSE(stream->error);
+    stream_close(stream.get());
+    return lines;
+}
+
+// Random text of short and long lines, CR LF and LF, lone CRs and NULs, over several blocks; CR LF
+// and a lone CR also stand right at a block's end.
+std::string random_text(std::mt19937* random, size_t size) {
+    const char BYTES[] = {'a', 'a', 'a', 'a', 'b', ' ', '\xb0', '\r', '\n', '\0'};
+    std::string bytes;
+    while (bytes.size() < size) {
+        uint32_t kind = (*random)() % 16;
+        if (kind == 0) {
+            bytes.append(900 + (*random)() % 300, 'x');
+        } else if (kind < 8) {
+            bytes += "\r\n";
+        } else {
+            bytes += BYTES[(*random)() % sizeof BYTES];
+        }
+    }
+    bytes.replace(STREAM_BUFFER_BYTES - 1, 2, "\r\n");
+    bytes.replace(2 * STREAM_BUFFER_BYTES - 1, 1, "\r");
+    return bytes;
+}
+
+TEST(Stream, LinesTranslatedOneByOneReadAsTheWholeBlock) {
+    std::mt19937 random(20261212);
+    for (uint32_t round = 0; round < 6; ++round) {
+        std::string bytes = random_text(&random, 3 * STREAM_BUFFER_BYTES);
+        if (round == 1) {
+            bytes += "\r";  // a CR at the very end stays
+        } else if (round == 2) {
+            bytes.insert(bytes.size() / 2, "\r\x1a\n");  // control-Z ends the input
+        }
+        bool eof_after_last = false;
+        std::vector<std::string> expected = read_lines(bytes, &eof_after_last);
+        std::vector<std::string> lines = read_lines_as_compilers(bytes, &random);
+        ASSERT_EQ(lines.size(), expected.size()) << round;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            ASSERT_EQ(lines[i], expected[i]) << "round " << round << ", line " << i;
+        }
     }
 }
 
