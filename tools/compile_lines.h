@@ -20,9 +20,11 @@ typedef bool (*LineHandler)(const char* line, size_t length, Stream* output,
 
 // Compiles the line at the start of the available bytes (which hold no NUL) when it is of the
 // common kind, whose record the LineHandler would write without a word to say: returns the bytes
-// it took, its line feed included. Returns 0, having written nothing, for any other line, and
+// it took, its line end included. The bytes are the lines as they stand in the file, each ending
+// in LF or in CR LF, which reads as LF. Returns 0, having written nothing, for any other line, and
 // for a line whose end it cannot see: the LineHandler then takes it. Reading a line straight off
-// the buffer, with no search for its end first, is most of what makes a compiler fast.
+// the buffer, with no search for its end and no translation first, is most of what makes a
+// compiler fast.
 typedef size_t (*CleanLineHandler)(const char* bytes, size_t available, Stream* output);
 
 // The compilers' streams and the piece of a line gathered across a refill. They are objects of
@@ -32,19 +34,20 @@ extern Stream CompilerInput;
 extern Stream CompilerOutput;
 extern char CompilerSpare[COMPILER_LINE_BYTES];
 
-// Hands the lines of the buffer to handle_clean while it takes them; the caller makes sure that
-// the buffer holds no NUL and that no line needs checking.
+// Hands the untranslated lines of the buffer to handle_clean while it takes them; the caller makes
+// sure that the buffer holds no NUL and that no line needs checking.
 inline void compile_clean_lines(Stream* input, Stream* output, LineSource* source,
                                 CleanLineHandler handle_clean) {
-    const char* bytes = reinterpret_cast<const char*>(input->buffer + input->start);
-    size_t available = input->end - input->start;
+    const uint8_t* data = nullptr;
+    size_t available = stream_raw_lines(input, &data);
+    const char* bytes = reinterpret_cast<const char*>(data);
     size_t taken = 0;
     uint64_t lines = 0;
     for (size_t line = 0; (line = handle_clean(bytes + taken, available - taken, output)) != 0;
          taken += line) {
         ++lines;
     }
-    stream_skip(input, taken);
+    stream_skip_raw(input, taken);
     source->number += lines;
 }
 
@@ -56,7 +59,7 @@ inline int compile_lines(const char* input_name, const char* output_name, LineHa
     Stream& output = CompilerOutput;
     char* spare = CompilerSpare;
     const char* cannot_open = "%s cant open.\n";
-    if (!open_input(&input, input_name, READ_TEXT, cannot_open) ||
+    if (!open_input(&input, input_name, READ_TEXT_LINES, cannot_open) ||
         !open_output(&input, &output, output_name, WRITE_BINARY, cannot_open)) {
         return 1;
     }

@@ -45,24 +45,27 @@ bool compile_line(const char* line, size_t length, Stream* output, const LineSou
     return false;
 }
 
-// A phrase of 1 to 8 whole double-byte characters with one syllable each, and its line feed,
-// within the first 17 bytes. Lines are short and of every length, so rather than stop at the
-// line's end, which a machine mispredicts, all eight pairs are looked up and what lies past the
-// line feed is masked off; the record is made in the same pass and dropped with the line. Any
-// other line, or one not seen whole, is compile_line's.
+// A phrase of whole double-byte characters with one syllable each, taken pair by pair up to its
+// line end: the pair that begins with the LF, or that is CR LF, ends the line. A line end can
+// also stand second in a pair after a byte that is no lead byte; such a line is compile_line's,
+// as is any that is not seen whole in the 18 bytes that the longest phrase and its CR LF take.
+// The record is made as the characters are found; it is dropped with the line.
 size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
-    if (available < 2 * MAX_PHRASE_CHARS + 1 || !has_lead_bytes()) {
+    if (available < 2 * MAX_PHRASE_CHARS + 2 || !has_lead_bytes()) {
         return 0;
     }
     RecordBuilder record = begin_phrase_record(output);
     uint32_t char_count = 0;
+    size_t line_end = 0;  // 1 for an LF, 2 for CR LF
     for (;; ++char_count) {
         uint8_t first = static_cast<uint8_t>(bytes[2 * char_count]);
-        if (first == '\n') {
+        uint8_t second = static_cast<uint8_t>(bytes[2 * char_count + 1]);
+        if (first == '\n' || (first == '\r' && second == '\n')) {
+            line_end = first == '\n' ? 1 : 2;
             break;
         }
-        uint8_t second = static_cast<uint8_t>(bytes[2 * char_count + 1]);
-        if (char_count == MAX_PHRASE_CHARS || !is_lead_byte(first) || second == '\n') {
+        if (char_count == MAX_PHRASE_CHARS || !is_lead_byte(first) || second == '\n' ||
+            second == '\r') {
             return 0;
         }
         uint16_t index = lookup_character(first, second);
@@ -76,7 +79,7 @@ size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
     }
     memcpy(phrase_record_text(record, char_count), bytes, 2 * MAX_PHRASE_CHARS);
     end_phrase_record(output, record, char_count);
-    return 2 * char_count + 1;
+    return 2 * char_count + line_end;
 }
 
 }  // namespace

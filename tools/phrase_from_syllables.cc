@@ -89,9 +89,9 @@ size_t field_bytes_in_word(const char* bytes, uint64_t* word) {
 
 // A line of the common kind: a phrase of 2 to 16 bytes of whole double-byte characters, then, one
 // per character, a syllable of 1 to 7 bytes below 0x80 that the table holds at an index of at
-// most 511, fields parted by blanks and tabs. Each field is found within words, the syllable's in
-// one, which also holds its text as its key. The record is made as the syllables are found and
-// dropped with the line. Any other line, however nearly of this kind, is compile_line's.
+// most 511, fields parted by blanks and tabs, and an LF or CR LF. Each field is found within words,
+// the syllable's in one, which also holds its text as its key. The record is made as the syllables
+// are found and dropped with the line. Any other line is compile_line's.
 size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
     const size_t PHRASE_WORDS = 3;  // a phrase of 16 bytes and what ends it
     if (available < 8 * PHRASE_WORDS || !has_lead_bytes()) {
@@ -110,6 +110,7 @@ size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
     }
     RecordBuilder record = begin_phrase_record(output);
     uint32_t found = 0;
+    size_t line_end = 0;  // 1 for an LF, 2 for CR LF
     for (;;) {
         // bytes[pos], below 0x21, stops the field before it.
         while (is_blank(bytes[pos])) {
@@ -117,8 +118,16 @@ size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
                 return 0;
             }
         }
-        if (bytes[pos] == '\n' || found == char_count) {
+        if (bytes[pos] == '\n') {
+            line_end = 1;
             break;
+        }
+        if (bytes[pos] == '\r' && pos + 1 < available && bytes[pos + 1] == '\n') {
+            line_end = 2;
+            break;
+        }
+        if (found == char_count) {
+            return 0;
         }
         size_t length =
             available - pos >= 8 ? field_bytes_in_word(bytes + pos, &word) : NO_FIELD_END;
@@ -133,12 +142,13 @@ size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
         set_record_index(&record, found++, index);
         pos += length;
     }
-    if (bytes[pos] != '\n' || found != char_count || pos + 1 >= COMPILER_LINE_BYTES) {
+    // The line reads as its pos bytes and an LF.
+    if (found != char_count || pos + 1 >= COMPILER_LINE_BYTES) {
         return 0;
     }
     memcpy(phrase_record_text(record, char_count), bytes, 2 * MAX_PHRASE_CHARS);
     end_phrase_record(output, record, char_count);
-    return pos + 1;
+    return pos + line_end;
 }
 
 }  // namespace

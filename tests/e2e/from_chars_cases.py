@@ -65,6 +65,8 @@ CASES = [
                     record(A, [1]) + record(BA, [3]), code_page=None,
                     stderr=NO_DOUBLE_BYTE_CODE_PAGE % 1),
     compile_phrases("lead byte before the line feed", b"\xb0\n", b"", echo=b"\xb0\n"),
+    compile_phrases("CR amid the characters", A + b"\r" + BA + b"\n", b"",
+                    echo=A + b"\r" + BA + b"\n"),
     compile_phrases("warning after lines read straight off the buffer",
                     (A + b"\n") * 20 + b"xy\n" + (A + b"\n") * 8,
                     record(A, [1]) * 20 + record(b"xy", [7]) + record(A, [1]) * 8,
@@ -80,6 +82,7 @@ CASES = [
                 b'{table}:4: syllable "toolongs" is longer than 7 bytes: index 3 is given to no '
                 b"syllable and its characters to none\n"),
 ]
-CASES.append(after_a_compiled_line(CASES, A + b"\n", record(A, [1])))
+CASES += [after_a_compiled_line(CASES, A + b"\n", record(A, [1]), line_end)
+          for line_end in (b"\n", b"\r\n")]
 CASES += file_failure_cases("phrase_from_chars", TABLE, A + b"\n", b"%s cant open.\n")
 CASES += file_safety_cases("phrase_from_chars", TABLE, A + b"\n", record(A, [1]), b"%s cant open.\n")

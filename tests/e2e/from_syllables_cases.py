@@ -112,6 +112,7 @@ CASES = [
          stderr=b"standard output: write error\n", status=1, outputs={"out": b""},
          windows="skip"),
 ]
-CASES.append(after_a_compiled_line(CASES, A + b"\ta\n", record(A, [1])))
+CASES += [after_a_compiled_line(CASES, A + b"\ta\n", record(A, [1]), line_end)
+          for line_end in (b"\n", b"\r\n")]
 CASES += file_failure_cases("phrase_from_syllables", TABLE, A + b"\ta\n", b"%s cant open.\n")
 CASES += file_safety_cases("phrase_from_syllables", TABLE, A + b"\ta\n", record(A, [1]), b"%s cant open.\n")

@@ -99,7 +99,7 @@ def file_failure_cases(program, table, source, cannot_open):
     ]
 
 
-def after_a_compiled_line(cases, first_line, first_record):
+def after_a_compiled_line(cases, first_line, first_record, line_end=b"\n"):
     """The lines of the simple cases once more, all in one input after a line that compiles.
 
     Once a line has compiled, the compilers take the lines of the common kind straight off their
@@ -107,7 +107,8 @@ def after_a_compiled_line(cases, first_line, first_record):
     it did alone. The cases taken are those of the same program and table with one input of
     whole lines and nothing on standard error; first_line (which compiles into first_record)
     also pads the end, so that every line is seen whole with room to spare. A NUL anywhere would
-    send the whole input the line-by-line way, and a control-Z would end it."""
+    send the whole input the line-by-line way, and a control-Z would end it. With line_end CR LF,
+    every line ends so, which reads as LF: inputs that hold a CR of their own are left out."""
     model = cases[0]
     taken = [case for case in cases
              if case.program == model.program and case.table is model.table
@@ -115,12 +116,14 @@ def after_a_compiled_line(cases, first_line, first_record):
              and not case.stderr and case.stdout_file is None and not case.env
              and set(case.files) == {"in"} and set(case.outputs) == {"out"}
              and case.files["in"].endswith(b"\n") and b"\x1a" not in case.files["in"]
-             and b"\0" not in case.files["in"]]
+             and b"\0" not in case.files["in"]
+             and (line_end == b"\n" or b"\r" not in case.files["in"])]
     padding = 8
-    return Case("%s the simple cases' lines after a compiled line (%d cases)"
-                % (model.program, len(taken)), model.program, table=model.table,
-                files={"in": first_line + b"".join(c.files["in"] for c in taken) +
-                       first_line * padding},
+    source = first_line + b"".join(c.files["in"] for c in taken) + first_line * padding
+    return Case("%s the simple cases' lines after a compiled line, %s (%d cases)"
+                % (model.program, "LF" if line_end == b"\n" else "CR LF", len(taken)),
+                model.program, table=model.table,
+                files={"in": source.replace(b"\n", line_end)},
                 outputs={"out": first_record + b"".join(c.outputs["out"] for c in taken) +
                          first_record * padding},
                 stdout=b"".join(c.stdout for c in taken))

@@ -152,43 +152,42 @@ def dump_block_edges(options, scratch, rng):
 
 def compiler_block_edges(options, scratch, rng):
     """The compilers take lines of the common kind straight from their buffer while they lie
-    whole in it: the longest such line begins at each distance before a block's end up to its
-    own length and beyond, amid shorter lines that fill the blocks, and every record must come
-    out as from any other line."""
+    whole in it, as they stand in the file: the longest such line, ending in LF or in CR LF,
+    begins at each distance before a block's end up to its own length and beyond, amid shorter
+    lines that fill the blocks, and every record must come out as from any other line."""
     write_table(options, scratch, LISTED_ENTRIES)
     block = stream_buffer_bytes()
     three_letters = [i for i, (syllable, _) in enumerate(LISTED_ENTRIES) if len(syllable) == 3]
 
-    def line(program, indices):
+    def line(program, indices, line_end):
         text = b"".join(LISTED_ENTRIES[i][1] for i in indices)
         if program == "phrase_from_chars":
-            return text + b"\n"
-        return text + b"\t" + b" ".join(LISTED_ENTRIES[i][0] for i in indices) + b"\n"
+            return text + line_end
+        return text + b"\t" + b" ".join(LISTED_ENTRIES[i][0] for i in indices) + line_end
 
-    # Fillers of two lengths that differ by one byte, and the longest line of the common kind.
-    fillers = {"phrase_from_chars": ([0], [0, 1]),  # 3 and 5 bytes
-               "phrase_from_syllables": ([0], [three_letters[0]])}  # 6 and 7 bytes
-    for program, (short, long) in fillers.items():
-        short_line, long_line = line(program, short), line(program, long)
-        short_record, long_record = (record(b"".join(LISTED_ENTRIES[i][1] for i in indices),
-                                            [i + 1 for i in indices]) for indices in (short, long))
-        longest_length = len(line(program, three_letters[:8]))
-        lines, records, size = [], [], 0
-        for distance in range(1, longest_length + 4):
-            gap = block * distance - distance - size
-            longs = next(k for k in range(len(short_line))
-                         if (gap - len(long_line) * k) % len(short_line) == 0)
-            shorts = (gap - len(long_line) * longs) // len(short_line)
-            longest = [rng.choice(three_letters) for _ in range(8)]
-            text = b"".join(LISTED_ENTRIES[i][1] for i in longest)
-            lines += [short_line * shorts, long_line * longs, line(program, longest)]
-            records += [short_record * shorts, long_record * longs,
-                        record(text, [i + 1 for i in longest])]
-            size += gap + len(lines[-1])
-        write(scratch, "edges.txt", b"".join(lines))
-        echo = run(options, scratch, program, "edges.txt", "edges.bin")
-        assert echo == b"", echo[:200]
-        assert read(scratch, "edges.bin") == b"".join(records), program + ": records differ"
+    def phrase_record(indices):
+        return record(b"".join(LISTED_ENTRIES[i][1] for i in indices), [i + 1 for i in indices])
+
+    for program in ("phrase_from_chars", "phrase_from_syllables"):
+        for line_end in (b"\n", b"\r\n"):
+            # Fillers one byte apart: a line of one character with an LF and with CR LF.
+            fillers = [line(program, [0], b"\n"), line(program, [0], b"\r\n")]
+            longest_length = len(line(program, three_letters[:8], line_end))
+            lines, records, size = [], [], 0
+            for distance in range(1, longest_length + 4):
+                gap = block * distance - distance - size
+                longs = gap % len(fillers[0])
+                shorts = (gap - len(fillers[1]) * longs) // len(fillers[0])
+                longest = [rng.choice(three_letters) for _ in range(8)]
+                lines += [fillers[0] * shorts, fillers[1] * longs,
+                          line(program, longest, line_end)]
+                records += [phrase_record([0]) * (shorts + longs), phrase_record(longest)]
+                size += gap + len(lines[-1])
+            write(scratch, "edges.txt", b"".join(lines))
+            echo = run(options, scratch, program, "edges.txt", "edges.bin")
+            assert echo == b"", echo[:200]
+            assert read(scratch, "edges.bin") == b"".join(records), \
+                "%s, %r: records differ" % (program, line_end)
 
 
 def main():
