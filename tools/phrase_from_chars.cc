@@ -60,12 +60,17 @@ size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
     for (;; ++char_count) {
         uint8_t first = static_cast<uint8_t>(bytes[2 * char_count]);
         uint8_t second = static_cast<uint8_t>(bytes[2 * char_count + 1]);
-        if (first == '\n' || (first == '\r' && second == '\n')) {
-            line_end = first == '\n' ? 1 : 2;
-            break;
+        if (first < ' ') {
+            if (first == '\n' || (first == '\r' && second == '\n')) {
+                line_end = first == '\n' ? 1 : 2;
+                break;
+            }
+            return 0;
         }
-        if (char_count == MAX_PHRASE_CHARS || !is_lead_byte(first) || second == '\n' ||
-            second == '\r') {
+        // No list holds a byte 0x09 to 0x0D, so a pair never ends in an LF or CR that a
+        // character of the table could own; any control byte there sends the line to
+        // compile_line all the same.
+        if (char_count == MAX_PHRASE_CHARS || !is_lead_byte(first) || second < ' ') {
             return 0;
         }
         uint16_t index = lookup_character(first, second);
