@@ -12,12 +12,18 @@
 
 namespace {
 
-// Reads a whole text file line by line as fgets would, 1000 bytes at a time.
-std::vector<std::string> read_lines(const std::string& bytes, bool* eof_after_last) {
+// A stream reading a scratch file of the given bytes.
+std::unique_ptr<Stream> open_bytes(const std::string& bytes, StreamMode mode) {
     std::string path = scratch_path("lines.txt");
     write_file(path, bytes);
     auto stream = std::make_unique<Stream>();
-    EXPECT_TRUE(stream_open(stream.get(), path.c_str(), READ_TEXT));
+    EXPECT_TRUE(stream_open(stream.get(), path.c_str(), mode));
+    return stream;
+}
+
+// Reads a whole text file line by line as fgets would, 1000 bytes at a time.
+std::vector<std::string> read_lines(const std::string& bytes, bool* eof_after_last) {
+    std::unique_ptr<Stream> stream = open_bytes(bytes, READ_TEXT);
     std::vector<std::string> lines;
     char line[1000];
     while (!stream->eof) {
@@ -83,10 +89,7 @@ TEST(Stream, CrLfSplitAcrossBlocksReadsAsOneLineFeed) {
 // takes now and then a whole line of them itself, up to its LF, a CR before the LF dropped (a line
 // of at most 999 bytes so); otherwise reads the next piece of at most 999 bytes line by line.
 std::vector<std::string> read_lines_as_compilers(const std::string& bytes, std::mt19937* random) {
-    std::string path = scratch_path("lines.txt");
-    write_file(path, bytes);
-    auto stream = std::make_unique<Stream>();
-    EXPECT_TRUE(stream_open(stream.get(), path.c_str(), READ_TEXT_LINES));
+    std::unique_ptr<Stream> stream = open_bytes(bytes, READ_TEXT_LINES);
     std::vector<std::string> lines;
     char spare[1000];
     while (!stream->eof && !stream->error) {
