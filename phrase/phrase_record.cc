@@ -16,8 +16,7 @@ void unpack_record(uint8_t count, const uint8_t* index_bytes, const uint8_t* phr
                    PhraseRecord* record) {
     record->char_count = count;
     for (uint32_t i = 0; i < count; ++i) {
-        record->indices[i] =
-            static_cast<uint16_t>(((index_bytes[0] << (8 - i)) & 0x100) | index_bytes[1 + i]);
+        record->indices[i] = stored_index(index_bytes, i);
     }
     memmove(record->text, phrase, 2u * count);
     record->text[2 * count] = '\0';
@@ -34,10 +33,10 @@ RecordStatus read_phrase_record_slowly(Stream* input, PhraseRecord* record) {
     // Records near the buffer's end are still taken from the buffer when they lie whole in it.
     const uint8_t* data = nullptr;
     size_t available = stream_peek(input, &data);
-    if (available > 0 && data[0] >= 1 && data[0] <= MAX_PHRASE_CHARS &&
-        available >= phrase_record_size(data[0])) {
+    uint32_t size = whole_record_size(data, available);
+    if (size != 0) {
         unpack_record(data[0], data + 1, data + 2 + data[0], record);
-        stream_skip(input, phrase_record_size(data[0]));
+        stream_skip(input, size);
         return RECORD_READ;
     }
     uint8_t count = 0;

@@ -33,6 +33,26 @@ inline uint32_t phrase_record_size(uint32_t char_count) {
 
 const uint32_t MAX_RECORD_BYTES = 4 + 3 * MAX_PHRASE_CHARS;
 
+// The size of the record at data when it lies whole in the available bytes with a count of 1 to
+// 8; 0 when it does not.
+inline uint32_t whole_record_size(const uint8_t* data, size_t available) {
+    uint32_t count = available > 0 ? data[0] : 0;
+    return count >= 1 && count <= MAX_PHRASE_CHARS && available >= phrase_record_size(count)
+               ? phrase_record_size(count)
+               : 0;
+}
+
+// Whether the available bytes hold 16 bytes from the phrase of the record at data on, so that
+// its phrase can be taken as one block of 16 whatever its length.
+inline bool phrase_block_readable(const uint8_t* data, size_t available) {
+    return available >= 2u + data[0] + 2 * MAX_PHRASE_CHARS;
+}
+
+// Index i of a record, from its index bytes: the byte of high bits, then the low bytes.
+inline uint16_t stored_index(const uint8_t* index_bytes, uint32_t i) {
+    return static_cast<uint16_t>(((index_bytes[0] >> i) & 1) << 8 | index_bytes[1 + i]);
+}
+
 // Reports a call of write_phrase_record that breaks its rules and stops the program.
 [[noreturn]] void fail_record_precondition(const char* what, uint32_t value);
 
@@ -100,18 +120,14 @@ RecordStatus read_phrase_record_slowly(Stream* input, PhraseRecord* record);
 inline RecordStatus read_phrase_record(Stream* input, PhraseRecord* record) {
     size_t available = input->end - input->start;
     const uint8_t* data = input->buffer + input->start;
-    if (available == 0) {
+    uint32_t size = whole_record_size(data, available);
+    if (size == 0 || !phrase_block_readable(data, available)) {
         return read_phrase_record_slowly(input, record);
     }
     uint32_t count = data[0];
-    size_t size = phrase_record_size(count);
-    if (count < 1 || count > MAX_PHRASE_CHARS || available < size ||
-        available < 2 + count + 2 * MAX_PHRASE_CHARS) {
-        return read_phrase_record_slowly(input, record);
-    }
     record->char_count = static_cast<uint8_t>(count);
     for (uint32_t i = 0; i < count; ++i) {
-        record->indices[i] = static_cast<uint16_t>(((data[1] << (8 - i)) & 0x100) | data[2 + i]);
+        record->indices[i] = stored_index(data + 1, i);
     }
     memcpy(record->text, data + 2 + count, 2 * MAX_PHRASE_CHARS);
     record->text[2 * count] = '\0';
