@@ -13,16 +13,15 @@
 namespace {
 
 // Longest line: 16 bytes of phrase, a tab, 8 syllables with a separator each, and a line end of
-// CR LF; a syllable is copied as the whole 8 bytes of its entry.
+// CR LF; a syllable and its blank are put with one store of 8 bytes.
 const size_t LINE_BYTES = 2 * MAX_PHRASE_CHARS + 1 + MAX_PHRASE_CHARS * (SYLLABLE_BYTES + 1) + 2;
 
-// Bytes of the record's phrase up to its first NUL, and whether they hold a line feed: the text
-// always has 16 bytes and a NUL after the phrase, so two word tests answer both.
-size_t phrase_length(const PhraseRecord& record, bool* line_feed) {
-    size_t length = 2 * record.char_count;
-    for (size_t base = 0; base < length; base += 8) {
-        uint64_t word = load_word(record.text + base);
-        size_t count = length - base < 8 ? length - base : 8;
+// Bytes of a phrase of phrase_bytes up to its first NUL, and whether they hold a line feed: text
+// has 16 readable bytes, so two word tests answer both.
+size_t phrase_length(const char* text, size_t phrase_bytes, bool* line_feed) {
+    for (size_t base = 0; base < phrase_bytes; base += 8) {
+        uint64_t word = load_word(text + base);
+        size_t count = phrase_bytes - base < 8 ? phrase_bytes - base : 8;
         uint64_t within = count == 8 ? ~0ull : (1ull << (8 * count)) - 1;
         uint64_t nul = bytes_equal(word, '\0') & within;
         uint64_t feed =
@@ -32,53 +31,7 @@ size_t phrase_length(const PhraseRecord& record, bool* line_feed) {
             return base + lowest_bit(nul) / 8;
         }
     }
-    return length;
-}
-
-// Writes the record's line; an index that the table does not hold is left out of the line and
-// warned about. Returns false when an index was left out. The line is built where the output
-// will write it from, in its file form (CR LF); syllables hold no line feed, and only a phrase
-// that holds one needs the text stream's translation.
-bool write_line(Stream* output, const PhraseRecord& record, const char* input_name,
-                uint64_t offset) {
-    char* line = reinterpret_cast<char*>(stream_reserve(output, LINE_BYTES));
-    bool line_feed = false;
-    size_t length = phrase_length(record, &line_feed);
-    memcpy(line, record.text, sizeof record.text - 1);
-    line[length++] = '\t';
-    bool complete = true;
-    bool line_ended = false;
-    for (uint32_t i = 0; i < record.char_count; ++i) {
-        size_t text_length = 0;
-        const char* text = syllable_text_of(record.indices[i], &text_length);
-        if (text == nullptr) {
-            fprintf(stderr,
-                    "%s: record at byte %" PRIu64 ": syllable index %u is not in the table\n",
-                    input_name, offset, record.indices[i]);
-            complete = false;
-            continue;
-        }
-        line_ended = i + 1 == record.char_count;
-        memcpy(line + length, text, SYLLABLE_BYTES);
-        length += text_length;
-        line[length++] = line_ended ? '\r' : ' ';
-    }
-    // Even when the last syllable is unknown, the next record starts a line of its own.
-    if (!line_ended) {
-        line[length++] = '\r';
-    }
-    line[length++] = '\n';
-    if (!line_feed) {
-        stream_commit(output, length);
-    } else {
-        // The reserved bytes are only a scratch copy here: written through the translation,
-        // whose CR LF for the final line feed the CR before it must not double.
-        char copy[LINE_BYTES];
-        memcpy(copy, line, length);
-        copy[length - 2] = '\n';
-        stream_write(output, copy, length - 1);
-    }
-    return complete;
+    return phrase_bytes;
 }
 
 // Per index, the syllable's text with a blank after it, as one word (byte i in bits 8i to
@@ -102,45 +55,85 @@ void prepare_syllable_words() {
     }
 }
 
+// Puts the syllable of index (at most 511), with a blank after it, at line + *length with one
+// store of 8 bytes; false when the table holds no syllable at index.
+bool put_syllable(char* line, size_t* length, uint16_t index) {
+    const SyllableWord& syllable = SyllableWords[index];
+    store_word(line + *length, syllable.text);
+    *length += syllable.length;
+    return syllable.length != 0;
+}
+
+// Writes the record's line; an index that the table does not hold is left out of the line and
+// warned about. Returns false when an index was left out. The line is built where the output
+// will write it from, in its file form (CR LF); syllables hold no line feed, and only a phrase
+// that holds one needs the text stream's translation.
+bool write_line(Stream* output, const PhraseRecord& record, const char* input_name,
+                uint64_t offset) {
+    char* line = reinterpret_cast<char*>(stream_reserve(output, LINE_BYTES));
+    bool line_feed = false;
+    size_t length = phrase_length(record.text, 2 * record.char_count, &line_feed);
+    memcpy(line, record.text, sizeof record.text - 1);
+    line[length++] = '\t';
+    bool complete = true;
+    bool line_ended = false;
+    for (uint32_t i = 0; i < record.char_count; ++i) {
+        if (!put_syllable(line, &length, record.indices[i])) {
+            fprintf(stderr,
+                    "%s: record at byte %" PRIu64 ": syllable index %u is not in the table\n",
+                    input_name, offset, record.indices[i]);
+            complete = false;
+            continue;
+        }
+        line_ended = i + 1 == record.char_count;
+    }
+    // The last syllable's blank becomes the CR; even when the last syllable is unknown, the next
+    // record starts a line of its own.
+    if (line_ended) {
+        line[length - 1] = '\r';
+    } else {
+        line[length++] = '\r';
+    }
+    line[length++] = '\n';
+    if (!line_feed) {
+        stream_commit(output, length);
+    } else {
+        // The reserved bytes are only a scratch copy here: written through the translation,
+        // whose CR LF for the final line feed the CR before it must not double.
+        char copy[LINE_BYTES];
+        memcpy(copy, line, length);
+        copy[length - 2] = '\n';
+        stream_write(output, copy, length - 1);
+    }
+    return complete;
+}
+
 // Lists the records that lie whole in the input buffer, with their 16 phrase bytes, as long as
-// they are of the common kind: a count of 1 to 8, a phrase with no NUL and no line feed, and only
-// syllables that the table holds. Each line is built in the output buffer straight from the
-// record's bytes; the first other record is left where it is, for read_phrase_record.
+// they are of the common kind: a phrase with no NUL and no line feed, and only syllables that the
+// table holds. Each line is built in the output buffer straight from the record's bytes; the
+// first other record is left where it is, for read_phrase_record.
 void dump_clean_records(Stream* input, Stream* output, uint64_t* offset) {
     for (;;) {
         size_t available = input->end - input->start;
         const uint8_t* data = input->buffer + input->start;
-        uint32_t count = available > 0 ? data[0] : 0;
-        size_t phrase_bytes = 2 * count;
-        size_t size = phrase_record_size(count);
-        if (count < 1 || count > MAX_PHRASE_CHARS || available < size ||
-            available < 2 + count + 2 * MAX_PHRASE_CHARS) {
+        uint32_t size = whole_record_size(data, available);
+        if (size == 0 || !phrase_block_readable(data, available)) {
             return;
         }
+        uint32_t count = data[0];
         const char* phrase = reinterpret_cast<const char*>(data + 2 + count);
-        uint64_t first = load_word(phrase);
-        uint64_t second = load_word(phrase + 8);
-        uint64_t within_first = phrase_bytes >= 8 ? ~0ull : (1ull << (8 * phrase_bytes)) - 1;
-        uint64_t within_second = phrase_bytes >= 16  ? ~0ull
-                                 : phrase_bytes <= 8 ? 0
-                                                     : (1ull << (8 * (phrase_bytes - 8))) - 1;
-        uint64_t odd = ((bytes_equal(first, '\0') | bytes_equal(first, '\n')) & within_first) |
-                       ((bytes_equal(second, '\0') | bytes_equal(second, '\n')) & within_second);
-        if (odd != 0) {
+        bool line_feed = false;
+        if (phrase_length(phrase, 2 * count, &line_feed) != 2 * count || line_feed) {
             return;
         }
         char* line = reinterpret_cast<char*>(stream_reserve(output, LINE_BYTES));
         memcpy(line, phrase, 2 * MAX_PHRASE_CHARS);
-        size_t length = phrase_bytes;
+        size_t length = 2 * count;
         line[length++] = '\t';
-        uint32_t high_bits = data[1];
-        for (uint32_t i = 0; i < count; ++i, high_bits >>= 1) {
-            const SyllableWord& syllable = SyllableWords[(high_bits & 1) << 8 | data[2 + i]];
-            if (syllable.length == 0) {
+        for (uint32_t i = 0; i < count; ++i) {
+            if (!put_syllable(line, &length, stored_index(data + 1, i))) {
                 return;
             }
-            store_word(line + length, syllable.text);
-            length += syllable.length;
         }
         line[length - 1] = '\r';
         line[length++] = '\n';
