@@ -173,7 +173,7 @@ int32_t stream_getc(Stream* stream) {
 size_t stream_read_line(Stream* stream, char* line, size_t size) {
     size_t count = 0;
     while (count + 1 < size && available(stream)) {
-        if (stream->by_lines && stream->start == stream->raw_from) {
+        if (stream_at_raw_line(stream)) {
             stream_translate_next_line(stream);
         }
         size_t take = stream->end - stream->start;
@@ -214,20 +214,14 @@ void stream_translate_next_line(Stream* stream) {
     stream->raw_from = feed + 1;
 }
 
+// No LF stands within the piece's reach in the buffer: a full piece is taken where it lies, a
+// shorter rest is gathered across the refill.
 size_t stream_next_line_slowly(Stream* stream, char* spare, size_t size, const char** line) {
-    size_t limit = stream->end - stream->start;
-    if (limit > size - 1) {
-        limit = size - 1;
+    if (stream->end - stream->start >= size - 1) {
+        *line = reinterpret_cast<const char*>(stream->buffer + stream->start);
+        stream->start += size - 1;
+        return size - 1;
     }
-    const uint8_t* from = stream->buffer + stream->start;
-    const void* newline = limit > 0 ? memchr(from, '\n', limit) : nullptr;
-    if (newline != nullptr || (limit > 0 && limit == size - 1)) {
-        size_t take = newline != nullptr ? static_cast<const uint8_t*>(newline) - from + 1 : limit;
-        stream->start += take;
-        *line = reinterpret_cast<const char*>(from);
-        return take;
-    }
-    // The piece runs on past the buffer's end: it is gathered across the refill.
     *line = spare;
     return stream_read_line(stream, spare, size);
 }

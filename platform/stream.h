@@ -47,14 +47,23 @@ int32_t stream_getc(Stream* stream);
 // NUL. Returns the number of bytes read; 0 when not a single byte could be read.
 size_t stream_read_line(Stream* stream, char* line, size_t size);
 
+// Whether the bytes at start are not translated yet: a READ_TEXT_LINES stream whose next line has
+// not been begun.
+inline bool stream_at_raw_line(const Stream* stream) {
+    return stream->by_lines && stream->start == stream->raw_from;
+}
+
+// For stream_next_line: translates the line at start of a READ_TEXT_LINES stream in place, and
+// reads the next piece when no LF stands within its reach in the buffer.
+void stream_translate_next_line(Stream* stream);
+size_t stream_next_line_slowly(Stream* stream, char* spare, size_t size, const char** line);
+
 // Reads the next piece of a line as stream_read_line does, without copying it where it lies whole
 // in the buffer: *line then points into the buffer, and otherwise into spare (size bytes), which
 // receives it as stream_read_line would. The piece is not NUL-terminated and stays valid until
 // the next read. Returns its length; 0 when not a single byte could be read.
-size_t stream_next_line_slowly(Stream* stream, char* spare, size_t size, const char** line);
-void stream_translate_next_line(Stream* stream);
 inline size_t stream_next_line(Stream* stream, char* spare, size_t size, const char** line) {
-    if (stream->by_lines && stream->start == stream->raw_from && stream->start < stream->end) {
+    if (stream_at_raw_line(stream) && stream->start < stream->end) {
         stream_translate_next_line(stream);
     }
     size_t limit = stream->end - stream->start;
@@ -76,7 +85,7 @@ inline size_t stream_next_line(Stream* stream, char* spare, size_t size, const c
 // passes over whole lines of them; the lines are then read, in the file's own form, by the caller.
 inline size_t stream_raw_lines(const Stream* stream, const uint8_t** data) {
     *data = stream->buffer + stream->start;
-    return stream->by_lines && stream->start == stream->raw_from ? stream->end - stream->start : 0;
+    return stream_at_raw_line(stream) ? stream->end - stream->start : 0;
 }
 
 inline void stream_skip_raw(Stream* stream, size_t length) {
