@@ -31,6 +31,17 @@ inline bool is_lead_byte(uint8_t byte) {
     return LeadBytes[byte];
 }
 
+// Whether any of the length bytes at text is 0x80 or above. Every lead byte of every code page is,
+// so text without such a byte is single-byte characters under any of them.
+inline bool has_high_byte(const char* text, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        if (static_cast<uint8_t>(text[i]) >= 0x80) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Length in bytes of the character at text (not at its end): 2 for a lead byte followed by a
 // second byte, otherwise 1. Walking a string by this length visits its characters.
 size_t character_length(const char* text);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 const uint64_t WORD_ONES = 0x0101010101010101ull;
+const uint64_t WORD_HIGHS = WORD_ONES * 0x80;  // the high bit of every byte
 
 inline bool little_endian() {
     const uint16_t one = 1;
@@ -51,7 +52,7 @@ inline uint64_t load_bytes(const char* bytes, size_t count) {
 
 // High bit of every byte of word that equals byte, and of no other.
 inline uint64_t bytes_equal(uint64_t word, uint8_t byte) {
-    const uint64_t LOWS = 0x7F7F7F7F7F7F7F7Full;
+    const uint64_t LOWS = ~WORD_HIGHS;
     uint64_t zeros = word ^ (WORD_ONES * byte);
     return ~(((zeros & LOWS) + LOWS) | zeros | LOWS);
 }

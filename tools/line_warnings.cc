@@ -12,15 +12,6 @@ namespace {
 
 const size_t SETTING_BYTES = 256;
 
-bool has_high_byte(const char* text, size_t length) {
-    for (size_t i = 0; i < length; ++i) {
-        if (static_cast<uint8_t>(text[i]) >= 0x80) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Number of continuation bytes that the UTF-8 lead byte announces; -1 when it is none.
 int32_t utf8_continuations(uint8_t byte) {
     if (byte >= 0xC2 && byte <= 0xDF) {

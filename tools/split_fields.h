@@ -23,10 +23,6 @@ uint16_t split_fields(const char* line, size_t length, Field* fields, uint16_t f
 // byte cut off at the field's end. What is kept is always the field's first bytes. Every lead
 // byte of every code page is 0x80 or above, so a field without such a byte is kept whole.
 inline size_t kept_length(const Field& field) {
-    for (size_t i = 0; i < field.length; ++i) {
-        if (static_cast<uint8_t>(field.start[i]) >= 0x80) {
-            return mbs_kept_length(field.start, field.length);
-        }
-    }
-    return field.length;
+    return has_high_byte(field.start, field.length) ? mbs_kept_length(field.start, field.length)
+                                                    : field.length;
 }
