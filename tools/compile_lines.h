@@ -27,6 +27,15 @@ typedef bool (*LineHandler)(const char* line, size_t length, Stream* output,
 // compiler fast.
 typedef size_t (*CleanLineHandler)(const char* bytes, size_t available, Stream* output);
 
+// The bytes of the line end at bytes[at] of untranslated lines: 1 for an LF, 2 for CR LF, 0 when
+// none begins there (or its LF is not within the available bytes).
+inline size_t raw_line_end(const char* bytes, size_t at, size_t available) {
+    if (bytes[at] == '\n') {
+        return 1;
+    }
+    return bytes[at] == '\r' && at + 1 < available && bytes[at + 1] == '\n' ? 2 : 0;
+}
+
 // The compilers' streams and the piece of a line gathered across a refill. They are objects of
 // their own, defined in one source file rather than as statics of the inline compile_lines, so
 // that a run under AddressSanitizer guards the bounds of each.

@@ -61,8 +61,8 @@ size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
         uint8_t first = static_cast<uint8_t>(bytes[2 * char_count]);
         uint8_t second = static_cast<uint8_t>(bytes[2 * char_count + 1]);
         if (first < ' ') {
-            if (first == '\n' || (first == '\r' && second == '\n')) {
-                line_end = first == '\n' ? 1 : 2;
+            line_end = raw_line_end(bytes, 2 * char_count, available);
+            if (line_end != 0) {
                 break;
             }
             return 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "phrase/phrase_record.h"
+#include "platform/word.h"
 #include "table/syllable_table.h"
 #include "tools/compile_lines.h"
 #include "tools/conversions.h"
@@ -21,7 +22,7 @@ const uint16_t FIELD_COUNT = 1 + MAX_PHRASE_CHARS;
 uint16_t syllable_index(const Field& field) {
     if (field.length >= 1 && field.length <= SYLLABLE_BYTES - 1) {
         uint64_t key = syllable_key(field.start, field.length);
-        if ((key & 0x8080808080808080ull) == 0) {
+        if ((key & WORD_HIGHS) == 0) {
             return lookup_syllable_key(key);
         }
     }
@@ -83,7 +84,7 @@ const size_t NO_FIELD_END = 8;  // field_bytes_in_word: the word holds no end of
 // flags is sure to be below 0x21; none before it is missed.
 size_t field_bytes_in_word(const char* bytes, uint64_t* word) {
     *word = load_word(bytes);
-    uint64_t lows = (*word - WORD_ONES * 0x21) & ~*word & (WORD_ONES * 0x80);
+    uint64_t lows = (*word - WORD_ONES * 0x21) & ~*word & WORD_HIGHS;
     return lows != 0 ? lowest_bit(lows) / 8 : NO_FIELD_END;
 }
 
@@ -118,12 +119,8 @@ size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
                 return 0;
             }
         }
-        if (bytes[pos] == '\n') {
-            line_end = 1;
-            break;
-        }
-        if (bytes[pos] == '\r' && pos + 1 < available && bytes[pos + 1] == '\n') {
-            line_end = 2;
+        line_end = raw_line_end(bytes, pos, available);
+        if (line_end != 0) {
             break;
         }
         if (found == char_count) {
@@ -135,7 +132,7 @@ size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
             return 0;
         }
         uint64_t key = word & ((uint64_t{1} << (8 * length)) - 1);
-        uint16_t index = (key & 0x8080808080808080ull) == 0 ? lookup_syllable_key(key) : 0;
+        uint16_t index = (key & WORD_HIGHS) == 0 ? lookup_syllable_key(key) : 0;
         if (index == 0 || index > MAX_STORED_INDEX) {
             return 0;
         }
