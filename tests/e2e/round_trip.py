@@ -121,6 +121,12 @@ def stream_buffer_bytes():
     raise SystemExit("STREAM_BUFFER_BYTES not found in " + header)
 
 
+def fill(gap, short, long):
+    """How many pieces of short and of long bytes fill gap bytes exactly (gap large enough)."""
+    longs = next(k for k in range(short) if (gap - long * k) % short == 0)
+    return (gap - long * longs) // short, longs
+
+
 def dump_block_edges(options, scratch, rng):
     """phrase_dump reads records straight from its buffer while they lie whole in it: a record
     of 8 characters begins at each of the 28 distances before a block's end, so that every record
@@ -139,9 +145,8 @@ def dump_block_edges(options, scratch, rng):
         size += len(data[-1])
 
     for distance in range(1, 29):
-        gap = block * distance - distance - size  # filled by records of 7 and 10 bytes
-        twos = next(b for b in range(7) if (gap - 10 * b) % 7 == 0)
-        for count in [1] * ((gap - 10 * twos) // 7) + [2] * twos:
+        ones, twos = fill(block * distance - distance - size, 7, 10)  # records of 7 and 10 bytes
+        for count in [1] * ones + [2] * twos:
             add(count)
         add(8)
         assert size == block * distance - distance + 28
@@ -176,8 +181,7 @@ def compiler_block_edges(options, scratch, rng):
             lines, records, size = [], [], 0
             for distance in range(1, longest_length + 4):
                 gap = block * distance - distance - size
-                longs = gap % len(fillers[0])
-                shorts = (gap - len(fillers[1]) * longs) // len(fillers[0])
+                shorts, longs = fill(gap, len(fillers[0]), len(fillers[1]))
                 longest = [rng.choice(three_letters) for _ in range(8)]
                 lines += [fillers[0] * shorts, fillers[1] * longs,
                           line(program, longest, line_end)]
