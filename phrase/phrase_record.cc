@@ -39,6 +39,10 @@ RecordStatus read_phrase_record_slowly(Stream* input, PhraseRecord* record) {
         stream_skip(input, size);
         return RECORD_READ;
     }
+    return read_phrase_record_in_parts(input, record);
+}
+
+RecordStatus read_phrase_record_in_parts(Stream* input, PhraseRecord* record) {
     uint8_t count = 0;
     if (stream_read(input, &count, 1) != 1) {
         return input->error ? RECORD_READ_ERROR : RECORD_END;

@@ -32,6 +32,7 @@ inline uint32_t phrase_record_size(uint32_t char_count) {
 }
 
 const uint32_t MAX_RECORD_BYTES = 4 + 3 * MAX_PHRASE_CHARS;
+static_assert(MAX_RECORD_BYTES <= STREAM_BUFFER_BYTES, "a record is built in an output buffer");
 
 // The size of the record at data when it lies whole in the available bytes with a count of 1 to
 // 8; 0 when it does not.
@@ -42,10 +43,16 @@ inline uint32_t whole_record_size(const uint8_t* data, size_t available) {
                : 0;
 }
 
-// Whether the available bytes hold 16 bytes from the phrase of the record at data on, so that
-// its phrase can be taken as one block of 16 whatever its length.
+// The phrase of a record is taken and put as one block of the longest phrase's bytes, whatever its
+// length: after the count, high bits and low bytes, and before the trailer.
+const uint32_t PHRASE_BLOCK_BYTES = 2 * MAX_PHRASE_CHARS;
+static_assert(2 + MAX_PHRASE_CHARS + PHRASE_BLOCK_BYTES + 2 <= MAX_RECORD_BYTES,
+              "a record being built has room for the phrase's block");
+
+// Whether the available bytes hold the phrase's block of the record at data, so that its phrase
+// can be taken as one block whatever its length.
 inline bool phrase_block_readable(const uint8_t* data, size_t available) {
-    return available >= 2u + data[0] + 2 * MAX_PHRASE_CHARS;
+    return available >= 2u + data[0] + PHRASE_BLOCK_BYTES;
 }
 
 // Index i of a record, from its index bytes: the byte of high bits, then the low bytes.
@@ -80,7 +87,7 @@ inline void set_record_index(RecordBuilder* record, uint32_t i, uint16_t index) 
     record->high_bits |= static_cast<uint32_t>(index >> 8) << i;
 }
 
-// Where the phrase goes; there is room for 16 bytes whatever the count.
+// Where the phrase goes; there is room for its block whatever the count.
 inline uint8_t* phrase_record_text(const RecordBuilder& record, uint32_t char_count) {
     return record.bytes + 2 + char_count;
 }
@@ -114,9 +121,13 @@ inline void write_phrase_record(Stream* output, uint32_t char_count, const char*
 
 RecordStatus read_phrase_record_slowly(Stream* input, PhraseRecord* record);
 
-// Reads the next record. Most lie whole in the stream's buffer, with 16 bytes from their phrase
-// on: those are taken from there, the phrase as 16 bytes of which only those before the NUL put
-// after it count.
+// Reads the next record by the four reads of its parts: the count, the index bytes, the phrase
+// and the trailer. The general way, which the quicker ones below shortcut.
+RecordStatus read_phrase_record_in_parts(Stream* input, PhraseRecord* record);
+
+// Reads the next record. Most lie whole in the stream's buffer, with their phrase's block: those
+// are taken from there, the phrase as a block of which only the bytes before the NUL put after it
+// count.
 inline RecordStatus read_phrase_record(Stream* input, PhraseRecord* record) {
     size_t available = input->end - input->start;
     const uint8_t* data = input->buffer + input->start;
@@ -129,7 +140,8 @@ inline RecordStatus read_phrase_record(Stream* input, PhraseRecord* record) {
     for (uint32_t i = 0; i < count; ++i) {
         record->indices[i] = stored_index(data + 1, i);
     }
-    memcpy(record->text, data + 2 + count, 2 * MAX_PHRASE_CHARS);
+    static_assert(sizeof record->text >= PHRASE_BLOCK_BYTES, "the block fits the record's text");
+    memcpy(record->text, data + 2 + count, PHRASE_BLOCK_BYTES);
     record->text[2 * count] = '\0';
     input->start += size;
     return RECORD_READ;

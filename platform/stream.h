@@ -10,6 +10,7 @@
 // they stand in the file (stream_raw_lines), for a reader that takes each line's CR LF itself.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,7 +18,14 @@
 
 enum StreamMode : uint8_t { READ_TEXT, READ_TEXT_LINES, READ_BINARY, WRITE_TEXT, WRITE_BINARY };
 
-const size_t STREAM_BUFFER_BYTES = 256 * 1024;
+#ifndef PHRASETOOLS_STREAM_BUFFER_BYTES
+#error "PHRASETOOLS_STREAM_BUFFER_BYTES must give the size of a stream's buffer"
+#endif
+
+// Bytes read or written at a time. A build setting: a build with a tiny buffer makes every line,
+// record and CR of the tests meet a refill somewhere. Whoever builds in place in the buffer
+// asserts that what it reserves fits.
+const size_t STREAM_BUFFER_BYTES = PHRASETOOLS_STREAM_BUFFER_BYTES;
 
 struct Stream {
     FILE* file;
@@ -80,15 +88,22 @@ inline size_t stream_next_line(Stream* stream, char* spare, size_t size, const c
 }
 
 // The bytes ahead of a READ_TEXT_LINES stream as they stand in the file, CR LF untranslated, as
-// far as they are in the buffer: their count, and *data set to them. 0 when the next line has been
-// translated already (a line read in part), or nothing is left in the buffer. stream_skip_raw
-// passes over whole lines of them; the lines are then read, in the file's own form, by the caller.
+// far as they are in the buffer: their count (0 when nothing is left in it), and *data set to
+// them. Only for a stream at a line not yet begun (stream_at_raw_line): inside a line, part of
+// the bytes ahead is translated already. stream_skip_raw passes over whole lines of them; the
+// lines are then read, in the file's own form, by the caller.
 inline size_t stream_raw_lines(const Stream* stream, const uint8_t** data) {
+    assert(stream_at_raw_line(stream));
     *data = stream->buffer + stream->start;
-    return stream_at_raw_line(stream) ? stream->end - stream->start : 0;
+    return stream->end - stream->start;
 }
 
+// Marks the bytes from start on as untranslated, which they are only at a line not yet begun:
+// called inside a line, it would have the line's CR LF translated twice.
 inline void stream_skip_raw(Stream* stream, size_t length) {
+    assert(stream_at_raw_line(stream));
+    assert(length <= stream->end - stream->start);
+    assert(length == 0 || stream->buffer[stream->start + length - 1] == '\n');
     stream->start += length;
     stream->raw_from = stream->start;
 }
@@ -122,6 +137,7 @@ void stream_make_room(Stream* stream);
 // what waits when it is short: the caller puts the bytes there as the file is to hold them, and
 // stream_commit adds them. Building output in place spares a copy.
 inline uint8_t* stream_reserve(Stream* stream, size_t length) {
+    assert(length <= STREAM_BUFFER_BYTES);
     if (STREAM_BUFFER_BYTES - stream->end < length) {
         stream_make_room(stream);
     }

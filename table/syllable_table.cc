@@ -23,21 +23,32 @@ struct TextSlot {
     uint64_t key;
     uint16_t index;  // 0: free
 };
-const uint32_t TEXT_HASH_SLOTS = 2048;  // more than twice the 26 x 41 entries
+const uint32_t TEXT_HASH_SLOTS = 2048;
+static_assert(TEXT_HASH_SLOTS > ROW_COUNT * ROW_SLOTS, "a free slot is left with every text in");
 TextSlot TextHash[TEXT_HASH_SLOTS];
 
 uint32_t hash_slot(uint64_t key) {
     return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 53) % TEXT_HASH_SLOTS;
 }
 
-void add_to_text_hash(const SyllableEntry& entry) {
-    uint64_t key = syllable_key(entry.text, strlen(entry.text));
+// The slot that holds key, or the free slot where it would go. A table holds at most 26 x 41
+// texts, so a free slot is always left and every probe ends; the bound only makes that plain.
+TextSlot& probe_text_hash(uint64_t key) {
     uint32_t at = hash_slot(key);
-    while (TextHash[at].index != 0 && TextHash[at].key != key) {
+    for (uint32_t probes = 1; probes < TEXT_HASH_SLOTS; ++probes) {
+        if (TextHash[at].index == 0 || TextHash[at].key == key) {
+            break;
+        }
         at = (at + 1) % TEXT_HASH_SLOTS;
     }
-    if (TextHash[at].index == 0) {
-        TextHash[at] = {key, entry.index};
+    return TextHash[at];
+}
+
+void add_to_text_hash(const SyllableEntry& entry) {
+    uint64_t key = syllable_key(entry.text, strlen(entry.text));
+    TextSlot& slot = probe_text_hash(key);
+    if (slot.index == 0) {
+        slot = {key, entry.index};
     }
 }
 
@@ -165,13 +176,23 @@ uint16_t find_syllable_index(const char* text) {
     return 0;
 }
 
-uint16_t lookup_syllable_key(uint64_t key) {
-    for (uint32_t at = hash_slot(key);; at = (at + 1) % TEXT_HASH_SLOTS) {
-        const TextSlot& slot = TextHash[at];
-        if (slot.index == 0 || slot.key == key) {
-            return slot.index;
+const char* find_syllable_text(uint16_t index) {
+    for (const auto& row : SyllableTable) {
+        for (const SyllableEntry& entry : row) {
+            if (entry.index == 0) {
+                break;
+            }
+            if (entry.index == index) {
+                return entry.text;
+            }
         }
     }
+    return nullptr;
+}
+
+uint16_t lookup_syllable_key(uint64_t key) {
+    const TextSlot& slot = probe_text_hash(key);
+    return slot.key == key ? slot.index : 0;
 }
 
 // Rows are read up to their first empty slot, as every reader of the table does. An index whose

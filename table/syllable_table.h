@@ -65,6 +65,10 @@ void clear_syllable_table();
 // letter; 0 when it is not found. The row is scanned from slot 0 up to its first empty slot.
 uint16_t find_syllable_index(const char* text);
 
+// Text of the entry whose index is index, by a search of every row up to its first empty slot;
+// nullptr when no entry holds it.
+const char* find_syllable_text(uint16_t index);
+
 // Prepares syllable_text_of and lookup_syllable for the table as loaded; call once after loading.
 // Returns the number of syllables the table holds.
 uint32_t index_syllable_texts();

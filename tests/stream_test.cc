@@ -94,7 +94,7 @@ std::vector<std::string> read_lines_as_compilers(const std::string& bytes, std::
     char spare[1000];
     while (!stream->eof && !stream->error) {
         const uint8_t* data = nullptr;
-        size_t raw = stream_raw_lines(stream.get(), &data);
+        size_t raw = stream_at_raw_line(stream.get()) ? stream_raw_lines(stream.get(), &data) : 0;
         const void* feed = raw > 0 ? memchr(data, '\n', raw) : nullptr;
         if (feed != nullptr && (*random)() % 4 != 0) {
             size_t taken = static_cast<const uint8_t*>(feed) - data + 1;
@@ -156,6 +156,20 @@ TEST(Stream, LinesTranslatedOneByOneReadAsTheWholeBlock) {
             ASSERT_EQ(lines[i], expected[i]) << "round " << round << ", line " << i;
         }
     }
+}
+
+// Inside a line the bytes ahead are translated already: handing them out or passing over them as
+// untranslated would have a CR LF translated twice.
+TEST(StreamDeathTest, RawLinesAreRefusedInsideALine) {
+    std::unique_ptr<Stream> stream = open_bytes(std::string(1200, 'x') + "\r\r\n", READ_TEXT_LINES);
+    char spare[1000];
+    const char* line = nullptr;
+    ASSERT_EQ(stream_next_line(stream.get(), spare, sizeof spare, &line), 999u);
+    ASSERT_FALSE(stream_at_raw_line(stream.get()));
+    const uint8_t* data = nullptr;
+    EXPECT_DEBUG_DEATH(stream_raw_lines(stream.get(), &data), "stream_at_raw_line");
+    EXPECT_DEBUG_DEATH(stream_skip_raw(stream.get(), 0), "stream_at_raw_line");
+    stream_close(stream.get());
 }
 
 TEST(Stream, BinaryModePassesEveryByte) {

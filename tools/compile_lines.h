@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/stream.h"
+#include "tools/fast_paths.h"
 #include "tools/line_warnings.h"
 #include "tools/tool_main.h"
 
@@ -44,7 +45,8 @@ extern Stream CompilerOutput;
 extern char CompilerSpare[COMPILER_LINE_BYTES];
 
 // Hands the untranslated lines of the buffer to handle_clean while it takes them; the caller makes
-// sure that the buffer holds no NUL and that no line needs checking.
+// sure that the stream is at a line not yet begun, that the buffer holds no NUL and that no line
+// needs checking.
 inline void compile_clean_lines(Stream* input, Stream* output, LineSource* source,
                                 CleanLineHandler handle_clean) {
     const uint8_t* data = nullptr;
@@ -60,33 +62,47 @@ inline void compile_clean_lines(Stream* input, Stream* output, LineSource* sourc
     source->number += lines;
 }
 
+// Reads the next piece of a line as fgets does: *line points to it, in the buffer where it lies
+// whole there, otherwise in CompilerSpare. The general path always copies it.
+inline size_t read_piece(Stream* input, const char** line) {
+    if (FastPaths) {
+        return stream_next_line(input, CompilerSpare, COMPILER_LINE_BYTES, line);
+    }
+    *line = CompilerSpare;
+    return stream_read_line(input, CompilerSpare, COMPILER_LINE_BYTES);
+}
+
 // Reads the text input line by line as fgets does, in pieces of at most 999 bytes, hands each
 // to handle (or first to handle_clean), and writes the phrase file. Returns the exit status.
 inline int compile_lines(const char* input_name, const char* output_name, LineHandler handle,
                          CleanLineHandler handle_clean) {
     Stream& input = CompilerInput;
     Stream& output = CompilerOutput;
-    char* spare = CompilerSpare;
     const char* cannot_open = "%s cant open.\n";
-    if (!open_input(&input, input_name, READ_TEXT_LINES, cannot_open) ||
+    // The fast path reads lines as they stand in the file and translates them one by one; the
+    // general path has each block translated whole as it is read.
+    StreamMode mode = FastPaths ? READ_TEXT_LINES : READ_TEXT;
+    if (!open_input(&input, input_name, mode, cannot_open) ||
         !open_output(&input, &output, output_name, WRITE_BINARY, cannot_open)) {
         return 1;
     }
+    start_line_warnings();
     InputChecks checks = start_input_checks();
     LineSource source = {input_name, 1};
     while (!input.eof && !input.error) {
-        if (input.nul_free && input_checks_done(checks)) {
+        if (FastPaths && stream_at_raw_line(&input) && input.nul_free &&
+            input_checks_done(checks)) {
             compile_clean_lines(&input, &output, &source, handle_clean);
         }
         const char* line = nullptr;
-        size_t read = stream_next_line(&input, spare, COMPILER_LINE_BYTES, &line);
+        size_t read = read_piece(&input, &line);
         if (read == 0) {
             continue;
         }
         // The line is handled up to its first NUL; a NUL does not end it.
         bool line_ends = line[read - 1] == '\n';
         size_t length = read;
-        if (line == spare || !input.nul_free) {
+        if (line == CompilerSpare || !input.nul_free) {
             const void* nul = memchr(line, '\0', read);
             length =
                 nul != nullptr ? static_cast<size_t>(static_cast<const char*>(nul) - line) : read;

@@ -12,6 +12,10 @@ namespace {
 
 const size_t SETTING_BYTES = 256;
 
+// The line warned about last.
+const char* WarnedName = nullptr;
+uint64_t WarnedNumber = 0;
+
 // Number of continuation bytes that the UTF-8 lead byte announces; -1 when it is none.
 int32_t utf8_continuations(uint8_t byte) {
     if (byte >= 0xC2 && byte <= 0xDF) {
@@ -31,19 +35,22 @@ int32_t utf8_continuations(uint8_t byte) {
 // At most one warning per input line: the first, which for a line that draws two is the one
 // about the whole input.
 void warn_line(const LineSource& source, const char* format, ...) {
-    static const char* last_name = nullptr;
-    static uint64_t last_number = 0;
-    if (source.name == last_name && source.number == last_number) {
+    if (source.name == WarnedName && source.number == WarnedNumber) {
         return;
     }
-    last_name = source.name;
-    last_number = source.number;
+    WarnedName = source.name;
+    WarnedNumber = source.number;
     fprintf(stderr, "%s:%" PRIu64 ": ", source.name, source.number);
     va_list arguments;
     va_start(arguments, format);
     vfprintf(stderr, format, arguments);
     va_end(arguments);
     fputc('\n', stderr);
+}
+
+void start_line_warnings() {
+    WarnedName = nullptr;
+    WarnedNumber = 0;
 }
 
 bool looks_like_utf8(const char* text, size_t length) {

@@ -18,6 +18,9 @@ struct LineSource {
 // that was warned about already gets no second warning.
 void warn_line(const LineSource& source, const char* format, ...);
 
+// Forgets the line warned about last: a new run may warn about a line of the same number.
+void start_line_warnings();
+
 // Whether the length bytes of text are whole double-byte characters of the code page: an even
 // number of bytes, each pair beginning with a lead byte.
 inline bool is_double_byte_text(const char* text, size_t length) {

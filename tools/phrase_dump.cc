@@ -8,17 +8,25 @@
 #include "platform/word.h"
 #include "table/syllable_table.h"
 #include "tools/conversions.h"
+#include "tools/fast_paths.h"
 #include "tools/tool_main.h"
 
 namespace {
 
-// Longest line: 16 bytes of phrase, a tab, 8 syllables with a separator each, and a line end of
-// CR LF; a syllable and its blank are put with one store of 8 bytes.
-const size_t LINE_BYTES = 2 * MAX_PHRASE_CHARS + 1 + MAX_PHRASE_CHARS * (SYLLABLE_BYTES + 1) + 2;
+// A syllable and the blank after it are put with one store of a word.
+const size_t STORE_BYTES = sizeof(uint64_t);
+static_assert(SYLLABLE_BYTES - 1 + 1 <= STORE_BYTES, "a syllable and its blank fit one store");
+
+// The longest line and all that building it may write: the phrase's block, a tab, a store for
+// each of 8 syllables, each store beginning where the syllable before it ended, and a line end
+// of CR LF.
+const size_t LINE_BYTES = PHRASE_BLOCK_BYTES + 1 + MAX_PHRASE_CHARS * STORE_BYTES + 2;
+static_assert(LINE_BYTES <= STREAM_BUFFER_BYTES, "a line is built in the output buffer");
 
 // Bytes of a phrase of phrase_bytes up to its first NUL, and whether they hold a line feed: text
-// has 16 readable bytes, so two word tests answer both.
+// has the phrase's block readable, so a test of each of its words answers both.
 size_t phrase_length(const char* text, size_t phrase_bytes, bool* line_feed) {
+    static_assert(PHRASE_BLOCK_BYTES % 8 == 0, "the phrase's block is whole words");
     for (size_t base = 0; base < phrase_bytes; base += 8) {
         uint64_t word = load_word(text + base);
         size_t count = phrase_bytes - base < 8 ? phrase_bytes - base : 8;
@@ -64,6 +72,11 @@ bool put_syllable(char* line, size_t* length, uint16_t index) {
     return syllable.length != 0;
 }
 
+void report_unknown_index(const char* input_name, uint64_t offset, uint16_t index) {
+    fprintf(stderr, "%s: record at byte %" PRIu64 ": syllable index %u is not in the table\n",
+            input_name, offset, index);
+}
+
 // Writes the record's line; an index that the table does not hold is left out of the line and
 // warned about. Returns false when an index was left out. The line is built where the output
 // will write it from, in its file form (CR LF); syllables hold no line feed, and only a phrase
@@ -73,15 +86,13 @@ bool write_line(Stream* output, const PhraseRecord& record, const char* input_na
     char* line = reinterpret_cast<char*>(stream_reserve(output, LINE_BYTES));
     bool line_feed = false;
     size_t length = phrase_length(record.text, 2 * record.char_count, &line_feed);
-    memcpy(line, record.text, sizeof record.text - 1);
+    memcpy(line, record.text, PHRASE_BLOCK_BYTES);
     line[length++] = '\t';
     bool complete = true;
     bool line_ended = false;
     for (uint32_t i = 0; i < record.char_count; ++i) {
         if (!put_syllable(line, &length, record.indices[i])) {
-            fprintf(stderr,
-                    "%s: record at byte %" PRIu64 ": syllable index %u is not in the table\n",
-                    input_name, offset, record.indices[i]);
+            report_unknown_index(input_name, offset, record.indices[i]);
             complete = false;
             continue;
         }
@@ -108,7 +119,52 @@ bool write_line(Stream* output, const PhraseRecord& record, const char* input_na
     return complete;
 }
 
-// Lists the records that lie whole in the input buffer, with their 16 phrase bytes, as long as
+// The general path's line: the phrase up to its NUL, a tab, each syllable found by a search of the
+// table and a blank after it, the last blank the line end, all written through the text stream's
+// translation. As write_line, it leaves out and reports an unknown index, and ends the line.
+bool write_line_plainly(Stream* output, const PhraseRecord& record, const char* input_name,
+                        uint64_t offset) {
+    char line[LINE_BYTES];
+    size_t length = strlen(record.text);
+    memcpy(line, record.text, length);
+    line[length++] = '\t';
+    bool complete = true;
+    bool last_found = false;
+    for (uint32_t i = 0; i < record.char_count; ++i) {
+        const char* text = find_syllable_text(record.indices[i]);
+        last_found = text != nullptr;
+        if (text == nullptr) {
+            report_unknown_index(input_name, offset, record.indices[i]);
+            complete = false;
+            continue;
+        }
+        size_t text_length = strlen(text);
+        memcpy(line + length, text, text_length);
+        length += text_length;
+        line[length++] = ' ';
+    }
+    if (last_found) {
+        line[length - 1] = '\n';
+    } else {
+        line[length++] = '\n';
+    }
+    stream_write(output, line, length);
+    return complete;
+}
+
+// The record's line by the fast path or by the general one.
+bool list_record(Stream* output, const PhraseRecord& record, const char* input_name,
+                 uint64_t offset) {
+    return FastPaths ? write_line(output, record, input_name, offset)
+                     : write_line_plainly(output, record, input_name, offset);
+}
+
+RecordStatus next_record(Stream* input, PhraseRecord* record) {
+    return FastPaths ? read_phrase_record(input, record)
+                     : read_phrase_record_in_parts(input, record);
+}
+
+// Lists the records that lie whole in the input buffer, with their phrase's block, as long as
 // they are of the common kind: a phrase with no NUL and no line feed, and only syllables that the
 // table holds. Each line is built in the output buffer straight from the record's bytes; the
 // first other record is left where it is, for read_phrase_record.
@@ -127,7 +183,7 @@ void dump_clean_records(Stream* input, Stream* output, uint64_t* offset) {
             return;
         }
         char* line = reinterpret_cast<char*>(stream_reserve(output, LINE_BYTES));
-        memcpy(line, phrase, 2 * MAX_PHRASE_CHARS);
+        memcpy(line, phrase, PHRASE_BLOCK_BYTES);
         size_t length = 2 * count;
         line[length++] = '\t';
         for (uint32_t i = 0; i < count; ++i) {
@@ -169,8 +225,8 @@ int dump_phrases(const char* input_name, const char* output_name) {
     if (!open_input(&input, input_name, READ_BINARY, cannot_open)) {
         return 1;
     }
-    PhraseRecord record;
-    RecordStatus read = read_phrase_record(&input, &record);
+    PhraseRecord record = {};
+    RecordStatus read = next_record(&input, &record);
     if (read != RECORD_READ && read != RECORD_END) {
         report_end(read, input_name, 0);
         return close_conversion(&input, input_name, nullptr, output_name, 1);
@@ -181,10 +237,12 @@ int dump_phrases(const char* input_name, const char* output_name) {
     prepare_syllable_words();
     int status = 0;
     uint64_t offset = 0;
-    for (; read == RECORD_READ; read = read_phrase_record(&input, &record)) {
-        status = write_line(&output, record, input_name, offset) ? status : 1;
+    for (; read == RECORD_READ; read = next_record(&input, &record)) {
+        status = list_record(&output, record, input_name, offset) ? status : 1;
         offset += phrase_record_size(record.char_count);
-        dump_clean_records(&input, &output, &offset);
+        if (FastPaths) {
+            dump_clean_records(&input, &output, &offset);
+        }
     }
     status = report_end(read, input_name, offset) ? status : 1;
     return close_conversion(&input, input_name, &output, output_name, status);

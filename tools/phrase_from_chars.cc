@@ -9,9 +9,15 @@
 #include "table/character_lookup.h"
 #include "tools/compile_lines.h"
 #include "tools/conversions.h"
+#include "tools/fast_paths.h"
 #include "tools/tool_main.h"
 
 namespace {
+
+// The general path searches the 420 lists themselves.
+uint16_t character_index(uint8_t first, uint8_t second) {
+    return FastPaths ? lookup_character(first, second) : lookup_character_direct(first, second);
+}
 
 // Characters are the byte pairs from the line's first byte on; the count includes the line feed
 // in the length, so a line of k double-byte characters has k with or without it.
@@ -26,7 +32,7 @@ bool compile_line(const char* line, size_t length, Stream* output, const LineSou
     bool lead_bytes = true;
     for (size_t i = 0; i < char_count; ++i) {
         uint8_t first = static_cast<uint8_t>(line[2 * i]);
-        indices[i] = lookup_character(first, static_cast<uint8_t>(line[2 * i + 1]));
+        indices[i] = character_index(first, static_cast<uint8_t>(line[2 * i + 1]));
         lead_bytes = lead_bytes && is_lead_byte(first);
         if (indices[i] == 0) {
             char_count = 0;
@@ -45,13 +51,19 @@ bool compile_line(const char* line, size_t length, Stream* output, const LineSou
     return false;
 }
 
+// The bytes a line of the common kind is read from before its end is known: a pair for each of 8
+// characters and the pair after them, which must begin its line end. The phrase is copied as one
+// block, whatever its length.
+const size_t CLEAN_LINE_BYTES_AHEAD = 2 * (MAX_PHRASE_CHARS + 1);
+static_assert(CLEAN_LINE_BYTES_AHEAD >= PHRASE_BLOCK_BYTES, "the phrase's block is read ahead");
+
 // A phrase of whole double-byte characters with one syllable each, taken pair by pair up to its
 // line end: the pair that begins with the LF, or that is CR LF, ends the line. A line end can
 // also stand second in a pair after a byte that is no lead byte; such a line is compile_line's,
-// as is any that is not seen whole in the 18 bytes that the longest phrase and its CR LF take.
+// as is any that is not seen whole in the bytes ahead that the longest phrase and its CR LF take.
 // The record is made as the characters are found; it is dropped with the line.
 size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
-    if (available < 2 * MAX_PHRASE_CHARS + 2 || !has_lead_bytes()) {
+    if (available < CLEAN_LINE_BYTES_AHEAD || !has_lead_bytes()) {
         return 0;
     }
     RecordBuilder record = begin_phrase_record(output);
@@ -82,7 +94,7 @@ size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
     if (char_count == 0) {
         return 0;
     }
-    memcpy(phrase_record_text(record, char_count), bytes, 2 * MAX_PHRASE_CHARS);
+    memcpy(phrase_record_text(record, char_count), bytes, PHRASE_BLOCK_BYTES);
     end_phrase_record(output, record, char_count);
     return 2 * char_count + line_end;
 }

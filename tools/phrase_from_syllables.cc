@@ -8,6 +8,7 @@
 #include "table/syllable_table.h"
 #include "tools/compile_lines.h"
 #include "tools/conversions.h"
+#include "tools/fast_paths.h"
 #include "tools/split_fields.h"
 #include "tools/tool_main.h"
 
@@ -17,9 +18,23 @@ namespace {
 // never become a record.
 const uint16_t FIELD_COUNT = 1 + MAX_PHRASE_CHARS;
 
+// The general path's lookup: the row of the field's first letter scanned for a copy of the field.
+// A copy of 8 bytes stands for a longer field, since neither equals a syllable of at most 7.
+uint16_t syllable_index_by_scan(const Field& field) {
+    char text[SYLLABLE_BYTES + 1];
+    size_t length = kept_length(field);
+    length = length < SYLLABLE_BYTES ? length : SYLLABLE_BYTES;
+    memcpy(text, field.start, length);
+    text[length] = '\0';
+    return find_syllable_index(text);
+}
+
 // The index of a syllable field as the code page's bounded copy keeps it; 0 when the table does
 // not hold it. Only a field with a byte of 0x80 or above can lose its last byte to the copy.
 uint16_t syllable_index(const Field& field) {
+    if (!FastPaths) {
+        return syllable_index_by_scan(field);
+    }
     if (field.length >= 1 && field.length <= SYLLABLE_BYTES - 1) {
         uint64_t key = syllable_key(field.start, field.length);
         if ((key & WORD_HIGHS) == 0) {
@@ -88,14 +103,22 @@ size_t field_bytes_in_word(const char* bytes, uint64_t* word) {
     return lows != 0 ? lowest_bit(lows) / 8 : NO_FIELD_END;
 }
 
+// The phrase of a line of the common kind is found within words of 8 bytes read before its end is
+// known: the longest phrase and the byte after it, which ends it, lie in them. They also hold the
+// phrase's block, which is copied whatever its length.
+const size_t PHRASE_WORDS = 2 * MAX_PHRASE_CHARS / 8 + 1;
+const size_t CLEAN_LINE_BYTES_AHEAD = 8 * PHRASE_WORDS;
+static_assert(CLEAN_LINE_BYTES_AHEAD > 2 * MAX_PHRASE_CHARS, "the byte after the phrase is ahead");
+static_assert(CLEAN_LINE_BYTES_AHEAD >= PHRASE_BLOCK_BYTES, "the phrase's block is read ahead");
+
 // A line of the common kind: a phrase of 2 to 16 bytes of whole double-byte characters, then, one
 // per character, a syllable of 1 to 7 bytes below 0x80 that the table holds at an index of at
 // most 511, fields parted by blanks and tabs, and an LF or CR LF. Each field is found within words,
 // the syllable's in one, which also holds its text as its key. The record is made as the syllables
 // are found and dropped with the line. Any other line is compile_line's.
 size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
-    const size_t PHRASE_WORDS = 3;  // a phrase of 16 bytes and what ends it
-    if (available < 8 * PHRASE_WORDS || !has_lead_bytes()) {
+    static_assert(SYLLABLE_BYTES - 1 < 8, "a syllable and what ends it lie in one word");
+    if (available < CLEAN_LINE_BYTES_AHEAD || !has_lead_bytes()) {
         return 0;
     }
     uint64_t word = 0;
@@ -143,7 +166,7 @@ size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
     if (found != char_count || pos + 1 >= COMPILER_LINE_BYTES) {
         return 0;
     }
-    memcpy(phrase_record_text(record, char_count), bytes, 2 * MAX_PHRASE_CHARS);
+    memcpy(phrase_record_text(record, char_count), bytes, PHRASE_BLOCK_BYTES);
     end_phrase_record(output, record, char_count);
     return pos + line_end;
 }

@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     index_character_lists();
     for (const auto& row : SyllableTable) {
         for (const SyllableEntry& entry : row) {
-            if (entry.index != 0 &&
-                lookup_syllable(entry.text, strlen(entry.text)) != find_syllable_index(entry.text)) {
+            if (entry.index != 0 && lookup_syllable(entry.text, strlen(entry.text)) !=
+                                        find_syllable_index(entry.text)) {
                 abort();
             }
         }
