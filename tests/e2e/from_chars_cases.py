@@ -1,7 +1,7 @@
 """phrase_from_chars: bare phrases compiled by their characters' syllables."""
 
 from golden import (LOOKS_LIKE_UTF8, NO_DOUBLE_BYTE_CODE_PAGE, NOT_DOUBLE_BYTE, Case,
-                    after_a_compiled_line, file_failure_cases, file_safety_cases)
+                    after_a_compiled_line, file_failure_cases, file_safety_cases, long_line_cases)
 from phrase_files import dictionary, record
 
 A, AH, AI, BA, GE, GU, NONE = (b"\xb0\xa1", b"\xb0\xa2", b"\xb0\xa3", b"\xb0\xcb", b"\xb0\xa5",
@@ -71,6 +71,11 @@ CASES = [
                     (A + b"\n") * 20 + b"xy\n" + (A + b"\n") * 8,
                     record(A, [1]) * 20 + record(b"xy", [7]) + record(A, [1]) * 8,
                     stderr=NOT_DOUBLE_BYTE % (21, 1)),
+    # The last piece of a long line, a character and a CR before the CR LF, is echoed as it
+    # stands, also once lines are read straight off the buffer.
+    compile_phrases("last piece of a long line ending in CR CR LF",
+                    A + b"\n" + b"x" * 999 + BA + b"\r\r\n", record(A, [1]),
+                    echo=BA + b"\r\n"),
     # An index that the table cannot store is given to no one: its characters find no syllable,
     # as the other programs find neither its text nor its index.
     Case("phrase_from_chars characters of an unstorable syllable", "phrase_from_chars",
@@ -86,3 +91,9 @@ CASES += [after_a_compiled_line(CASES, A + b"\n", record(A, [1]), line_end)
           for line_end in (b"\n", b"\r\n")]
 CASES += file_failure_cases("phrase_from_chars", TABLE, A + b"\n", b"%s cant open.\n")
 CASES += file_safety_cases("phrase_from_chars", TABLE, A + b"\n", record(A, [1]), b"%s cant open.\n")
+# Long lines after a compiled line and across the start of a read: the line that compiles, the
+# tail of each long line, the fillers before it, and the record of every line that compiles.
+LONG_LINE_PARTS = (A + b"\n", BA, (A * 7 + b"\n", A * 8 + b"\n"),
+                   {A: record(A, [1]), BA: record(BA, [3]), A * 7: record(A * 7, [1] * 7),
+                    A * 8: record(A * 8, [1] * 8)})
+CASES += long_line_cases("phrase_from_chars", TABLE, *LONG_LINE_PARTS)

@@ -1,7 +1,7 @@
 """phrase_from_syllables: a syllable listing compiled into a phrase file, rejected lines echoed."""
 
 from golden import (LOOKS_LIKE_UTF8, NO_DOUBLE_BYTE_CODE_PAGE, NOT_DOUBLE_BYTE, Case,
-                    after_a_compiled_line, file_failure_cases, file_safety_cases)
+                    after_a_compiled_line, file_failure_cases, file_safety_cases, long_line_cases)
 from phrase_files import dictionary, numbered_syllables, record
 
 # a = 1, ai = 2, a again = 3 (the lower slot wins), ba = 4, zhong = 5, zhuang = 6, zhuangs = 7
@@ -104,6 +104,11 @@ CASES = [
     echoed("vertical tab and form feed part no fields", A + BA + b"\ta\x0bba\x0c"),
     compile_listing("line of the common kind but 1000 bytes long is read in two pieces",
                     A + b"\t" + b" " * 995 + b"a\n", record(A, [1]), echo=b"\n"),
+    # The last piece of a long line keeps the CR before its CR LF, also once lines are read
+    # straight off the buffer.
+    compile_listing("last piece of a long line ending in CR CR LF",
+                    A + b"\ta\n" + b"x" * 999 + BA + b" ba\r\r\n", record(A, [1]),
+                    echo=b"x" * 999 + b"\n" + BA + b" ba\r\n"),
     compile_listing("warning after lines read straight off the buffer",
                     (A + b"\ta\n") * 20 + A + b"A\ta\n" + (A + b"\ta\n") * 8, record(A, [1]) * 29,
                     stderr=NOT_DOUBLE_BYTE % (21, 1)),
@@ -116,3 +121,14 @@ CASES += [after_a_compiled_line(CASES, A + b"\ta\n", record(A, [1]), line_end)
           for line_end in (b"\n", b"\r\n")]
 CASES += file_failure_cases("phrase_from_syllables", TABLE, A + b"\ta\n", b"%s cant open.\n")
 CASES += file_safety_cases("phrase_from_syllables", TABLE, A + b"\ta\n", record(A, [1]), b"%s cant open.\n")
+
+def filler(count):
+    return A * count + b"\t" + b" ".join([b"a"] * count) + b"\n"
+
+
+# Long lines after a compiled line and across the start of a read: the line that compiles, the
+# tail of each long line, the fillers before it, and the record of every line that compiles.
+LONG_LINE_PARTS = (A + b"\ta\n", BA + b" ba", (filler(7), filler(8)),
+                   {A + b"\ta": record(A, [1]), BA + b" ba": record(BA, [4]),
+                    filler(7)[:-1]: record(A * 7, [1] * 7), filler(8)[:-1]: record(A * 8, [1] * 8)})
+CASES += long_line_cases("phrase_from_syllables", TABLE, *LONG_LINE_PARTS)

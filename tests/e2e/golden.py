@@ -25,6 +25,8 @@ import subprocess
 import sys
 import tempfile
 
+from phrase_files import fill
+
 TIME_LIMIT_SECONDS = 60
 
 # Wine's own report of a fault inside the emulator. It has been seen once in about a thousand
@@ -44,6 +46,9 @@ NO_DOUBLE_BYTE_CODE_PAGE = (
 LOOKS_LIKE_UTF8 = (b"in:%d: looks like UTF-8, not {code_page_name}: convert the file with "
                    b"iconv -f UTF-8 -t {code_page_name}\n")
 DIRECTORY = "directory"  # a table value: hanlex.tab is a directory
+
+# The size of the programs' read buffer, a build setting; --block-bytes sets it for the case files.
+BLOCK_BYTES = 256 * 1024
 
 
 class Case:
@@ -129,6 +134,96 @@ def after_a_compiled_line(cases, first_line, first_record, line_end=b"\n"):
                 stdout=b"".join(c.stdout for c in taken))
 
 
+LONG_LINE_ENDS = {b"\r\n": "CR LF", b"\r\r\n": "CR CR LF", b"\r\r\r\n": "CR CR CR LF"}
+
+
+def long_lines(tail, line_end):
+    """Lines of x's ending in tail and line_end, of exactly 999, 1000 and 1998 bytes counted with
+    their line end and without it. They are read in pieces of at most 999 bytes, the last of
+    which is what is left of tail and the CRs before the LF."""
+    return [b"x" * (length - len(tail) - (len(line_end) if with_end else 0)) + tail + line_end
+            for length in (999, 1000, 1998) for with_end in (True, False)]
+
+
+def text_pieces(data):
+    """The pieces in which the compilers read a text input without NUL and control-Z: a CR
+    before an LF is dropped, and each line is cut into pieces of at most 999 bytes, its LF in
+    the last."""
+    pieces = []
+    lines = data.replace(b"\r\n", b"\n").split(b"\n")
+    for i, line in enumerate(lines):
+        line += b"\n" if i + 1 < len(lines) else b""
+        pieces += [line[at:at + 999] for at in range(0, len(line), 999)]
+    return pieces
+
+
+def pieces_case(name, program, table, data, known):
+    """A case whose records and echo follow piece by piece: a piece that is a key of known (without
+    its LF) gives that record; phrase_from_chars drops a piece of more than 8 byte pairs; any
+    other piece is echoed."""
+    records, echo = [], []
+    for piece in text_pieces(data):
+        text = piece[:-1] if piece.endswith(b"\n") else piece
+        if program == "phrase_from_chars" and len(piece) // 2 > 8:
+            continue
+        if text in known:
+            records.append(known[text])
+        else:
+            echo.append(text + b"\n")
+    return Case(name, program, table=table, files={"in": data},
+                outputs={"out": b"".join(records)}, stdout=b"".join(echo))
+
+
+def read_starts(data, block, beyond):
+    """File offsets where the programs' reads of the text data begin, up to the first beyond the
+    offset given: each read takes a block, less the CR held back from the read before it (bytes
+    past the end of data count as no CR)."""
+    starts = [0]
+    while starts[-1] <= beyond:
+        start = starts[-1]
+        held = start > 0 and data[start - 1:start] == b"\r"
+        starts.append(start + block - held)
+    return starts
+
+
+def place_at_read_start(data, line, offset, fillers, block):
+    """data, then line with its byte offset at the start of a read; fillers, two lines without
+    CR whose lengths have no common divisor, fill the bytes between."""
+    short, long = sorted(fillers, key=len)
+    least_gap = len(long) * (len(short) - 1)
+    start = next(s for s in read_starts(data, block, len(data) + offset + least_gap)
+                 if s - offset - len(data) >= least_gap)
+    shorts, longs = fill(start - offset - len(data), len(short), len(long))
+    return data + short * shorts + long * longs + line
+
+
+def straddling_offsets(line, tail, line_end):
+    """Where a read's start cuts a long line that matters: amid its x's, before its tail and amid
+    the tail's first character, before each CR and before the LF."""
+    tail_at = len(line) - len(line_end) - len(tail)
+    return [500, tail_at, tail_at + 1] + list(range(len(line) - len(line_end), len(line)))
+
+
+def long_line_cases(program, table, compiled, tail, fillers, known):
+    """Lines of 999 bytes and more whose last piece ends in CRs before the LF: after a compiled
+    line, and cut by the start of a read at each place that matters (read_starts). compiled,
+    tail and fillers are lines, known maps each that compiles (without LF) to its record."""
+    cases = []
+    for line_end, label in LONG_LINE_ENDS.items():
+        lines = long_lines(tail, line_end)
+        data = b"".join(compiled + line for line in lines) + compiled
+        cases.append(pieces_case("%s lines of 999 bytes and more ending in %s, after a compiled "
+                                 "line" % (program, label), program, table, data, known))
+        data = b""
+        for line in lines:
+            for offset in straddling_offsets(line, tail, line_end):
+                data = place_at_read_start(data, line, offset, fillers, BLOCK_BYTES)
+        cases.append(pieces_case("%s lines of 999 bytes and more ending in %s, across the start "
+                                 "of a read" % (program, label), program, table, data + compiled,
+                                 known))
+    return cases
+
+
 def file_safety_cases(program, table, source, result, cannot_open):
     """No command line may destroy a file: an output that is the input or the table, under any
     name, is refused before anything is written, and so is a directory as input. source is an
@@ -178,12 +273,16 @@ def file_safety_cases(program, table, source, result, cannot_open):
     ]
 
 
-def load_cases(path):
+def load_module(path):
     module_spec = importlib.util.spec_from_file_location(os.path.basename(path)[:-3], path)
     module = importlib.util.module_from_spec(module_spec)
     sys.path.insert(0, os.path.dirname(path))
     module_spec.loader.exec_module(module)
-    return module.CASES
+    return module
+
+
+def load_cases(path):
+    return load_module(path).CASES
 
 
 def expand(text, values):
@@ -329,8 +428,13 @@ def main():
     parser.add_argument("--default-table-dir", default="",
                         help="the directory the programs look in when HANLEX_DIR is not set")
     parser.add_argument("--project-version", default="", help="the version the programs show")
+    parser.add_argument("--block-bytes", type=int, default=BLOCK_BYTES,
+                        help="the size of the programs' read buffer, as the build set it")
     parser.add_argument("cases", nargs="+", help="case files, each defining CASES")
     options = parser.parse_args()
+    # The case files import this file as the module golden: that is where they read it.
+    import golden
+    golden.BLOCK_BYTES = options.block_bytes
     emulator = options.emulator.split() if options.emulator else []
     platform = Platform(os.path.abspath(options.bin), emulator, options.windows,
                         options.default_table_dir, options.project_version)

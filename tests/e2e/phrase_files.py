@@ -22,3 +22,10 @@ def numbered_syllables(count):
         syllable = bytes([ord("a") + i // 41]) + str(i % 41).encode()
         entries.append((syllable, bytes([0xB0 + i // 94, 0xA1 + i % 94])))
     return entries
+
+
+def fill(gap, short, long):
+    """How many pieces of short and of long bytes fill gap bytes exactly (gap at least
+    long * (short - 1), the lengths without a common divisor)."""
+    longs = next(k for k in range(short) if (gap - long * k) % short == 0)
+    return (gap - long * longs) // short, longs

@@ -15,7 +15,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from golden import Platform, emulator_faulted  # noqa: E402
-from phrase_files import dictionary, numbered_syllables, record  # noqa: E402
+from phrase_files import dictionary, fill, numbered_syllables, record  # noqa: E402
 
 ENTRIES = numbered_syllables(511)  # every index a record can hold
 LISTED_ENTRIES = ENTRIES[:420]  # every index that has a character list
@@ -110,29 +110,12 @@ def unstorable_round_trip(options, scratch, rng):
     assert len(first) > 0 and first == read(scratch, "second.bin"), "phrase files differ"
 
 
-def stream_buffer_bytes():
-    """The size of the programs' read buffer, as the stream's header sets it."""
-    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform",
-                          "stream.h")
-    with open(header) as f:
-        for line in f:
-            if line.startswith("const size_t STREAM_BUFFER_BYTES = "):
-                return eval(line.split("=")[1].strip(" ;\n"), {})
-    raise SystemExit("STREAM_BUFFER_BYTES not found in " + header)
-
-
-def fill(gap, short, long):
-    """How many pieces of short and of long bytes fill gap bytes exactly (gap large enough)."""
-    longs = next(k for k in range(short) if (gap - long * k) % short == 0)
-    return (gap - long * longs) // short, longs
-
-
 def dump_block_edges(options, scratch, rng):
     """phrase_dump reads records straight from its buffer while they lie whole in it: a record
     of 8 characters begins at each of the 28 distances before a block's end, so that every record
     cut by the block's end is met, and every line must come out as it went in."""
     write_table(options, scratch, ENTRIES)
-    block = stream_buffer_bytes()
+    block = options.block_bytes
     data, lines = [], []
     size = 0
 
@@ -161,7 +144,7 @@ def compiler_block_edges(options, scratch, rng):
     begins at each distance before a block's end up to its own length and beyond, amid shorter
     lines that fill the blocks, and every record must come out as from any other line."""
     write_table(options, scratch, LISTED_ENTRIES)
-    block = stream_buffer_bytes()
+    block = options.block_bytes
     three_letters = [i for i, (syllable, _) in enumerate(LISTED_ENTRIES) if len(syllable) == 3]
 
     def line(program, indices, line_end):
@@ -199,6 +182,8 @@ def main():
     parser.add_argument("--bin", required=True)
     parser.add_argument("--emulator", default="")
     parser.add_argument("--windows", metavar="SYSTEM_DIR")
+    parser.add_argument("--block-bytes", type=int, default=256 * 1024,
+                        help="the size of the programs' read buffer, as the build set it")
     options = parser.parse_args()
     options.emulator = options.emulator.split() if options.emulator else []
     options.platform = Platform(os.path.abspath(options.bin), options.emulator, options.windows)
