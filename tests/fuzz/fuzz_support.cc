@@ -60,14 +60,17 @@ void load_fixed_table() {
     index_syllable_texts();
 }
 
+void prepare_conversion(const uint8_t* data, size_t size) {
+    load_fixed_table();
+    select_code_page(data[0]);
+    index_character_lists();
+    write_bytes(scratch_file("input"), data + 1, size - 1);
+}
+
 void fuzz_conversion(FuzzedRoutine routine, const uint8_t* data, size_t size) {
     if (size == 0) {
         return;
     }
-    load_fixed_table();
-    select_code_page(data[0]);
-    index_character_lists();
-    const char* input = scratch_file("input");
-    write_bytes(input, data + 1, size - 1);
-    routine(input, scratch_file("output"));
+    prepare_conversion(data, size);
+    routine(scratch_file("input"), scratch_file("output"));
 }

@@ -19,6 +19,10 @@ void load_fixed_table();
 
 typedef int (*FuzzedRoutine)(const char* input_name, const char* output_name);
 
+// Loads the fixed table, selects the code page that data's first byte chooses, and writes the
+// rest of data (size at least 1) to the scratch file "input".
+void prepare_conversion(const uint8_t* data, size_t size);
+
 // Runs routine on the input after its first byte, against the fixed table, under the code page
 // that the first byte chooses.
 void fuzz_conversion(FuzzedRoutine routine, const uint8_t* data, size_t size);
