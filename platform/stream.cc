@@ -234,6 +234,13 @@ size_t stream_peek(Stream* stream, const uint8_t** data) {
     return stream->end - stream->start;
 }
 
+size_t stream_look_ahead(Stream* stream, const uint8_t** data, bool* more) {
+    available(stream);
+    *data = stream->buffer + stream->start;
+    *more = !stream->source_done || stream->pending_cr;
+    return stream->end - stream->start;
+}
+
 size_t stream_read(Stream* stream, void* data, size_t length) {
     if (!stream->by_lines && stream->end - stream->start >= length) {
         memcpy(data, stream->buffer + stream->start, length);

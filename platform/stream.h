@@ -108,6 +108,11 @@ inline void stream_skip_raw(Stream* stream, size_t length) {
     stream->raw_from = stream->start;
 }
 
+// The bytes in the buffer, read first when it is empty, as they stand (a READ_TEXT_LINES stream's
+// untranslated), without passing over them: their count, *data set to them, and *more telling
+// whether the input goes on after them.
+size_t stream_look_ahead(Stream* stream, const uint8_t** data, bool* more);
+
 // Reads up to length bytes as fread does; returns the number read.
 size_t stream_read(Stream* stream, void* data, size_t length);
 

@@ -8,6 +8,7 @@
 
 #include "platform/stream.h"
 #include "tools/fast_paths.h"
+#include "tools/input_kind.h"
 #include "tools/line_warnings.h"
 #include "tools/tool_main.h"
 
@@ -73,17 +74,25 @@ inline size_t read_piece(Stream* input, const char** line) {
 }
 
 // Reads the text input line by line as fgets does, in pieces of at most 999 bytes, hands each
-// to handle (or first to handle_clean), and writes the phrase file. Returns the exit status.
-inline int compile_lines(const char* input_name, const char* output_name, LineHandler handle,
-                         CleanLineHandler handle_clean) {
+// to handle (or first to handle_clean), and writes the phrase file. An input that is no text of
+// the kind expected ("a listing") is refused before the output is opened. Returns the exit
+// status.
+inline int compile_lines(const char* input_name, const char* output_name, const char* expected,
+                         LineHandler handle, CleanLineHandler handle_clean) {
     Stream& input = CompilerInput;
     Stream& output = CompilerOutput;
-    const char* cannot_open = "%s cant open.\n";
     // The fast path reads lines as they stand in the file and translates them one by one; the
     // general path has each block translated whole as it is read.
     StreamMode mode = FastPaths ? READ_TEXT_LINES : READ_TEXT;
-    if (!open_input(&input, input_name, mode, cannot_open) ||
-        !open_output(&input, &output, output_name, WRITE_BINARY, cannot_open)) {
+    if (!open_input(&input, input_name, mode)) {
+        return 1;
+    }
+    // The input's first block tells a phrase file or UTF-8 before the output is touched.
+    if (!check_input_kind(&input, input_name, expected)) {
+        stream_close(&input);
+        return 1;
+    }
+    if (!open_output(&input, &output, output_name, WRITE_BINARY)) {
         return 1;
     }
     start_line_warnings();

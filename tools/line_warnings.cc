@@ -7,6 +7,7 @@
 
 #include "platform/multibyte.h"
 #include "platform/system.h"
+#include "tools/input_kind.h"
 
 namespace {
 
@@ -15,20 +16,6 @@ const size_t SETTING_BYTES = 256;
 // The line warned about last.
 const char* WarnedName = nullptr;
 uint64_t WarnedNumber = 0;
-
-// Number of continuation bytes that the UTF-8 lead byte announces; -1 when it is none.
-int32_t utf8_continuations(uint8_t byte) {
-    if (byte >= 0xC2 && byte <= 0xDF) {
-        return 1;
-    }
-    if (byte >= 0xE0 && byte <= 0xEF) {
-        return 2;
-    }
-    if (byte >= 0xF0 && byte <= 0xF4) {
-        return 3;
-    }
-    return -1;
-}
 
 }  // namespace
 
@@ -54,26 +41,8 @@ void start_line_warnings() {
 }
 
 bool looks_like_utf8(const char* text, size_t length) {
-    bool multi_byte = false;
-    for (size_t i = 0; i < length;) {
-        uint8_t byte = static_cast<uint8_t>(text[i]);
-        if (byte < 0x80) {
-            ++i;
-            continue;
-        }
-        int32_t continuations = utf8_continuations(byte);
-        if (continuations < 0 || length - i <= static_cast<size_t>(continuations)) {
-            return false;
-        }
-        for (int32_t k = 1; k <= continuations; ++k) {
-            if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        i += 1 + static_cast<size_t>(continuations);
-        multi_byte = true;
-    }
-    return multi_byte;
+    Utf8Census census = utf8_census(text, length, false);
+    return census.valid && census.three_byte > 0;
 }
 
 void check_input_line(InputChecks* checks, const LineSource& source, const char* line,

@@ -35,7 +35,9 @@ inline bool is_double_byte_text(const char* text, size_t length) {
     return true;
 }
 
-// Whether the length bytes of text are valid UTF-8 with at least one multi-byte sequence.
+// Whether the length bytes of text are well-formed UTF-8 with at least one sequence of three
+// bytes, as every character of the script takes. Text in a double-byte code page is well-formed
+// UTF-8 now and then (one phrase in thirty in GBK), but nearly always in sequences of two.
 bool looks_like_utf8(const char* text, size_t length);
 
 // What the checks of one run have found so far; each run-wide warning is given once.

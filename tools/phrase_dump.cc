@@ -221,8 +221,7 @@ bool report_end(RecordStatus status, const char* input_name, uint64_t offset) {
 int dump_phrases(const char* input_name, const char* output_name) {
     static Stream input;
     static Stream output;
-    const char* cannot_open = "%s can not found";
-    if (!open_input(&input, input_name, READ_BINARY, cannot_open)) {
+    if (!open_input(&input, input_name, READ_BINARY)) {
         return 1;
     }
     PhraseRecord record = {};
@@ -231,7 +230,7 @@ int dump_phrases(const char* input_name, const char* output_name) {
         report_end(read, input_name, 0);
         return close_conversion(&input, input_name, nullptr, output_name, 1);
     }
-    if (!open_output(&input, &output, output_name, WRITE_TEXT, cannot_open)) {
+    if (!open_output(&input, &output, output_name, WRITE_TEXT)) {
         return 1;
     }
     prepare_syllable_words();

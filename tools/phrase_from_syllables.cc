@@ -174,5 +174,5 @@ size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
 }  // namespace
 
 int compile_from_syllables(const char* input_name, const char* output_name) {
-    return compile_lines(input_name, output_name, handle_line, compile_clean_line);
+    return compile_lines(input_name, output_name, "a listing", handle_line, compile_clean_line);
 }

@@ -1,5 +1,6 @@
 #include "tools/tool_main.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +17,20 @@ bool same_regular_file(const FileIdentity& a, const FileIdentity& b) {
 }
 
 const char USAGE[] = "usage: %s <input_name> <output_name>\n";
+
+// The program's own name, for messages that are not about a line of a file.
+const char* ProgramName = "phrasetools";
+
+// Tells why a file of the conversion cannot be opened: its role ("input", "output"), its name
+// and the system's reason, on a line of its own. A directory is told as one on every system
+// (Windows refuses to open it as a file with a mere "Permission denied").
+void report_cannot_open(const char* role, const char* name, int error_number) {
+    if (platform_identity_of_name(name).kind == FILE_DIRECTORY) {
+        error_number = EISDIR;
+    }
+    fprintf(stderr, "%s: cannot open the %s %s: %s\n", ProgramName, role, name,
+            strerror(error_number));
+}
 
 // A successful answer to --help or --version must reach the user, or the status says it did not.
 int finish_answer() {
@@ -68,8 +83,10 @@ int tool_main(int argc, char** argv, const Tool& tool) {
     }
     if (argc != 3) {
         fprintf(stderr, USAGE, program);
+        fprintf(stderr, "Try '%s --help' for more information.\n", program);
         return 1;
     }
+    ProgramName = tool.name;
     load_syllable_table(tool.keep_lists);
     int status = tool.convert(argv[1], argv[2]);
     // Echoed lines are part of the result: losing them is a failure too.
@@ -85,23 +102,21 @@ void echo_line(const char* line, size_t length) {
     putc('\n', stdout);
 }
 
-bool open_input(Stream* input, const char* input_name, StreamMode mode,
-                const char* failure_format) {
+bool open_input(Stream* input, const char* input_name, StreamMode mode) {
     if (!stream_open(input, input_name, mode)) {
-        fprintf(stderr, failure_format, input_name);
+        report_cannot_open("input", input_name, errno);
         return false;
     }
     // A directory opens on POSIX and fails only at the first read; it is no input on any system.
     if (platform_identity_of_open_file(input->file).kind == FILE_DIRECTORY) {
         stream_close(input);
-        fprintf(stderr, failure_format, input_name);
+        report_cannot_open("input", input_name, EISDIR);
         return false;
     }
     return true;
 }
 
-bool open_output(Stream* input, Stream* output, const char* output_name, StreamMode mode,
-                 const char* failure_format) {
+bool open_output(Stream* input, Stream* output, const char* output_name, StreamMode mode) {
     // Opening the output empties it: were it the input or the table, that would destroy them.
     FileIdentity target = platform_identity_of_name(output_name);
     const char* clash = nullptr;
@@ -113,7 +128,7 @@ bool open_output(Stream* input, Stream* output, const char* output_name, StreamM
     if (clash != nullptr) {
         fprintf(stderr, "%s: %s; nothing written\n", output_name, clash);
     } else if (!stream_open(output, output_name, mode)) {
-        fprintf(stderr, failure_format, output_name);
+        report_cannot_open("output", output_name, errno);
     } else {
         return true;
     }

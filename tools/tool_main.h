@@ -24,15 +24,14 @@ int tool_main(int argc, char** argv, const Tool& tool);
 // Writes the length bytes of a rejected line to standard output, followed by a line end.
 void echo_line(const char* line, size_t length);
 
-// Opens the input of a conversion. When it cannot be opened, or is a directory, failure_format
-// (with the name for %s) goes to standard error and the result is false.
-bool open_input(Stream* input, const char* input_name, StreamMode mode, const char* failure_format);
+// Opens the input of a conversion. When it cannot be opened, or is a directory, standard error is
+// told which file and why, and the result is false.
+bool open_input(Stream* input, const char* input_name, StreamMode mode);
 
 // Opens (creates or empties) the output once the input is open. An output that is the input file
 // or the table, under whatever name, is refused before it is touched, and so is one that cannot be
 // opened: a message goes to standard error, the input is closed and the result is false.
-bool open_output(Stream* input, Stream* output, const char* output_name, StreamMode mode,
-                 const char* failure_format);
+bool open_output(Stream* input, Stream* output, const char* output_name, StreamMode mode);
 
 // Closes input and output (none when output is nullptr) after a conversion and reports what
 // failed on either, naming the file. Returns the exit status: 1 after a failure, otherwise status.

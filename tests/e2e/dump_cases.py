@@ -79,7 +79,8 @@ CASES = [
     between_records("phrase holding a line feed", record(AI + b"\xb0\n", [2, 1]),
                     AI + b"\xb0\r\n\tai a\r\n"),
     Case("phrase_dump missing input", "phrase_dump", table=TABLE,
-         stderr=b"in can not found", status=1, outputs={"out": None}),
+         stderr=b"phrase_dump: cannot open the input in: No such file or directory\n", status=1,
+         outputs={"out": None}),
 ]
-CASES += file_failure_cases("phrase_dump", TABLE, record(A, [1]), b"%s can not found")
-CASES += file_safety_cases("phrase_dump", TABLE, record(A, [1]), A + b"\ta\r\n", b"%s can not found")
+CASES += file_failure_cases("phrase_dump", TABLE, record(A, [1]))
+CASES += file_safety_cases("phrase_dump", TABLE, record(A, [1]), A + b"\ta\r\n")

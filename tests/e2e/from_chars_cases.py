@@ -1,7 +1,8 @@
 """phrase_from_chars: bare phrases compiled by their characters' syllables."""
 
-from golden import (LOOKS_LIKE_UTF8, NO_DOUBLE_BYTE_CODE_PAGE, NOT_DOUBLE_BYTE, Case,
-                    after_a_compiled_line, file_failure_cases, file_safety_cases, long_line_cases)
+from golden import (FENG, JI, JU, JU_FENG_JI_TABLE, LOOKS_LIKE_UTF8, NO_DOUBLE_BYTE_CODE_PAGE, NOT_DOUBLE_BYTE, Case,
+                    after_a_compiled_line, file_failure_cases, file_safety_cases, input_kind_cases,
+                    long_line_cases)
 from phrase_files import dictionary, record
 
 A, AH, AI, BA, GE, GU, NONE = (b"\xb0\xa1", b"\xb0\xa2", b"\xb0\xa3", b"\xb0\xcb", b"\xb0\xa5",
@@ -20,8 +21,8 @@ TABLE = dictionary([
 EIGHT = (A + BA) * 4
 
 
-def compile_phrases(name, phrases, records, echo=b"", code_page="GBK", **kwargs):
-    return Case("phrase_from_chars " + name, "phrase_from_chars", table=TABLE,
+def compile_phrases(name, phrases, records, echo=b"", code_page="GBK", table=TABLE, **kwargs):
+    return Case("phrase_from_chars " + name, "phrase_from_chars", table=table,
                 files={"in": phrases}, outputs={"out": records}, stdout=echo,
                 code_page=code_page, **kwargs)
 
@@ -89,11 +90,25 @@ CASES = [
 ]
 CASES += [after_a_compiled_line(CASES, A + b"\n", record(A, [1]), line_end)
           for line_end in (b"\n", b"\r\n")]
-CASES += file_failure_cases("phrase_from_chars", TABLE, A + b"\n", b"%s cant open.\n")
-CASES += file_safety_cases("phrase_from_chars", TABLE, A + b"\n", record(A, [1]), b"%s cant open.\n")
+CASES += file_failure_cases("phrase_from_chars", TABLE, A + b"\n")
+CASES += file_safety_cases("phrase_from_chars", TABLE, A + b"\n", record(A, [1]))
 # Long lines after a compiled line and across the start of a read: the line that compiles, the
 # tail of each long line, the fillers before it, and the record of every line that compiles.
 LONG_LINE_PARTS = (A + b"\n", BA, (A * 7 + b"\n", A * 8 + b"\n"),
                    {A: record(A, [1]), BA: record(BA, [3]), A * 7: record(A * 7, [1] * 7),
                     A * 8: record(A * 8, [1] * 8)})
 CASES += long_line_cases("phrase_from_chars", TABLE, *LONG_LINE_PARTS)
+
+# What begins like neither a phrase file nor UTF-8 is compiled; 飓风季 in GBK is also well-formed
+# UTF-8, which the hint about UTF-8 tells.
+CASES += input_kind_cases("phrase_from_chars", TABLE, b"a phrase list") + [
+    compile_phrases("a phrase that is also well-formed UTF-8", JU + FENG + JI + b"\n",
+                    record(JU + FENG + JI, [3, 1, 2]), table=JU_FENG_JI_TABLE,
+                    stderr=LOOKS_LIKE_UTF8 % 1),
+    compile_phrases("a list beginning with a blank", b" " + A + b"\n" + A + b"\n", record(A, [1]),
+                    echo=b" " + A + b"\n"),
+    compile_phrases("a list beginning with a tab", b"\t" + A + b"\n" + A + b"\n", record(A, [1]),
+                    echo=b"\t" + A + b"\n"),
+    compile_phrases("a list beginning with CR LF", b"\r\n" + A + b"\n", record(A, [1]),
+                    echo=b"\n"),
+]

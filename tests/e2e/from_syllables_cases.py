@@ -1,7 +1,8 @@
 """phrase_from_syllables: a syllable listing compiled into a phrase file, rejected lines echoed."""
 
-from golden import (LOOKS_LIKE_UTF8, NO_DOUBLE_BYTE_CODE_PAGE, NOT_DOUBLE_BYTE, Case,
-                    after_a_compiled_line, file_failure_cases, file_safety_cases, long_line_cases)
+from golden import (FENG, JI, JU, JU_FENG_JI_TABLE, LOOKS_LIKE_UTF8, NO_DOUBLE_BYTE_CODE_PAGE, NOT_DOUBLE_BYTE, Case,
+                    after_a_compiled_line, file_failure_cases, file_safety_cases, input_kind_cases,
+                    long_line_cases)
 from phrase_files import dictionary, numbered_syllables, record
 
 # a = 1, ai = 2, a again = 3 (the lower slot wins), ba = 4, zhong = 5, zhuang = 6, zhuangs = 7
@@ -119,8 +120,8 @@ CASES = [
 ]
 CASES += [after_a_compiled_line(CASES, A + b"\ta\n", record(A, [1]), line_end)
           for line_end in (b"\n", b"\r\n")]
-CASES += file_failure_cases("phrase_from_syllables", TABLE, A + b"\ta\n", b"%s cant open.\n")
-CASES += file_safety_cases("phrase_from_syllables", TABLE, A + b"\ta\n", record(A, [1]), b"%s cant open.\n")
+CASES += file_failure_cases("phrase_from_syllables", TABLE, A + b"\ta\n")
+CASES += file_safety_cases("phrase_from_syllables", TABLE, A + b"\ta\n", record(A, [1]))
 
 def filler(count):
     return A * count + b"\t" + b" ".join([b"a"] * count) + b"\n"
@@ -132,3 +133,14 @@ LONG_LINE_PARTS = (A + b"\ta\n", BA + b" ba", (filler(7), filler(8)),
                    {A + b"\ta": record(A, [1]), BA + b" ba": record(BA, [4]),
                     filler(7)[:-1]: record(A * 7, [1] * 7), filler(8)[:-1]: record(A * 8, [1] * 8)})
 CASES += long_line_cases("phrase_from_syllables", TABLE, *LONG_LINE_PARTS)
+# What begins like neither a phrase file nor UTF-8 is compiled; 飓风季 in GBK is also well-formed
+# UTF-8, which the hint about UTF-8 tells.
+CASES += input_kind_cases("phrase_from_syllables", TABLE, b"a listing") + [
+    compile_listing("a phrase that is also well-formed UTF-8", JU + FENG + JI + b"\tju feng ji\n",
+                    record(JU + FENG + JI, [3, 1, 2]), table=JU_FENG_JI_TABLE,
+                    stderr=LOOKS_LIKE_UTF8 % 1),
+    compile_listing("a listing beginning with a blank", b" " + A + b"\ta\n", record(A, [1])),
+    compile_listing("a listing beginning with a tab", b"\t" + A + b"\ta\n", record(A, [1])),
+    compile_listing("a listing beginning with CR LF", b"\r\n" + A + b"\ta\r\n", record(A, [1]),
+                    echo=b"\n"),
+]

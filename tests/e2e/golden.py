@@ -25,7 +25,7 @@ import subprocess
 import sys
 import tempfile
 
-from phrase_files import fill
+from phrase_files import fill, record
 
 TIME_LIMIT_SECONDS = 60
 
@@ -54,7 +54,8 @@ BLOCK_BYTES = 256 * 1024
 class Case:
     def __init__(self, name, program, args=("in", "out"), table=None, files=None,
                  code_page="GBK", env=None, stdout=b"", stderr=b"", status=0, outputs=None,
-                 stdout_file=None, windows=None, links=None, unset=()):
+                 stdout_file=None, windows=None, links=None, unset=(), modes=None,
+                 skip_as_root=False):
         self.name = name
         self.program = program
         self.args = list(args)
@@ -70,6 +71,8 @@ class Case:
         self.windows = windows or {}  # "skip", or what replaces the expectations on Windows
         self.links = links or {}  # name -> ("hard" or "symbolic", target), made after the files
         self.unset = list(unset)  # environment variables removed for the run
+        self.modes = modes or {}  # name -> permission bits, set after the files are made
+        self.skip_as_root = skip_as_root  # permissions do not stop root: the case cannot fail
 
     def for_windows(self):
         """The case as the Windows build must pass it, or None when it cannot run there."""
@@ -78,30 +81,95 @@ class Case:
         case = Case(self.name, self.program, self.args, self.table, self.files, self.code_page,
                     self.env, self.stdout.replace(b"\n", b"\r\n"),
                     self.stderr.replace(b"\n", b"\r\n"), self.status, self.outputs,
-                    self.stdout_file, links=self.links, unset=self.unset)
+                    self.stdout_file, links=self.links, unset=self.unset, modes=self.modes,
+                    skip_as_root=self.skip_as_root)
         for key, value in self.windows.items():
             setattr(case, key, value)
         return case
 
 
-def file_failure_cases(program, table, source, cannot_open):
-    """The cases every program meets alike: its input or output cannot be opened, the output is
-    on a full disk. cannot_open is the program's message for a file it
-    cannot open, with %s for the file's name; source is an input it would convert."""
+def cannot_open(program, role, name, reason):
+    """The message of a program for a file of its own that cannot be opened."""
+    return b"%s: cannot open the %s %s: %s\n" % (program.encode(), role, name, reason)
 
-    def message(name):
-        return cannot_open.replace(b"%s", name)
+
+NO_SUCH_FILE = b"No such file or directory"
+PERMISSION_DENIED = b"Permission denied"
+IS_A_DIRECTORY = b"Is a directory"
+
+
+def file_failure_cases(program, table, source):
+    """The cases every program meets alike: its input or output cannot be opened (each told with
+    the file's role, name and the system's reason), the output is on a full disk. source is an
+    input the program would convert."""
+
+    def failure(name, args, role, file_name, reason, files=None, **kwargs):
+        files = dict({"in": source, "out": b"kept"}, **(files or {}))
+        return Case("%s %s" % (program, name), program, table=table, args=args, files=files,
+                    stderr=cannot_open(program, role, file_name, reason), status=1, **kwargs)
 
     return [
-        Case(program + " input cannot be opened", program, table=table, files={"out": b"kept"},
-             stderr=message(b"in"), status=1, outputs={"out": b"kept"}),
-        Case(program + " output cannot be opened", program, table=table,
-             args=("in", "nowhere/out"), files={"in": source}, stderr=message(b"nowhere/out"),
-             status=1),
+        failure("input cannot be opened", ("missing", "out"), b"input", b"missing", NO_SUCH_FILE,
+                outputs={"out": b"kept"}),
+        failure("input is unreadable", ("in", "out"), b"input", b"in", PERMISSION_DENIED,
+                modes={"in": 0o000}, outputs={"out": b"kept"}, skip_as_root=True,
+                windows="skip"),
+        failure("output cannot be opened", ("in", "nowhere/out"), b"output", b"nowhere/out",
+                NO_SUCH_FILE),
+        failure("output is a directory", ("in", "dir"), b"output", b"dir", IS_A_DIRECTORY,
+                files={"dir": None}),
+        failure("output in a read-only directory", ("in", "ro/out"), b"output", b"ro/out",
+                PERMISSION_DENIED, files={"ro": None}, modes={"ro": 0o555},
+                outputs={"ro/out": None}, skip_as_root=True, windows="skip"),
+        # Not even root may make a file there.
+        failure("output in a directory of the system's own", ("in", "/sys/out"), b"output",
+                b"/sys/out", PERMISSION_DENIED, windows="skip"),
         Case(program + " output on a full disk", program, table=table, args=("in", "/dev/full"),
              files={"in": source}, stderr=b"/dev/full: write error: No space left on device\n",
              status=1, windows="skip"),
     ]
+
+
+PHRASE_FILE = b"in: is a phrase file, not %s: nothing written (input and output swapped?)\n"
+UTF8_INPUT = (b"in: is UTF-8, but phrases are stored in {code_page_name}: nothing written; "
+              b"convert it with iconv -f UTF-8 -t {code_page_name}\n")
+UTF8_INPUT_NO_DOUBLE_BYTE = (
+    b"in: is UTF-8, but phrases are stored in a double-byte code page: nothing written; convert "
+    b"it to your table's (iconv -f UTF-8 -t GBK, say) and {code_page_advice}\n")
+BYTE_ORDER_MARK = b"\xef\xbb\xbf"
+# 飓风季 in GBK, which is also well-formed UTF-8 of two sequences of three bytes, and a table of
+# its syllables: feng 1, ji 2, ju 3.
+JU, FENG, JI = b"\xec\xab", b"\xb7\xe7", b"\xbc\xbe"
+JU_FENG_JI_TABLE = b"[DICTIONARY]\nfeng " + FENG + b"\nji " + JI + b"\nju " + JU + b"\n"
+
+
+def input_kind_cases(program, table, expected):
+    """A phrase file (the names swapped) or UTF-8 text given as the input is refused before the
+    output is touched: one line naming the input, exit status 1, and an existing output left as
+    it was. expected names what the input should be."""
+    phrase = b"\xb0\xa1"
+    utf8 = "北京\n银行\n".encode()
+    windows_gbk = {"stderr": UTF8_INPUT.replace(b"\n", b"\r\n")}
+    refused = [
+        ("a phrase file of one record", record(phrase, [1]), PHRASE_FILE % expected, "GBK", {}),
+        ("a phrase file of many records", record(phrase * 8, [1] * 8, b"\x12\x34") +
+         record(phrase, [300]) * 3, PHRASE_FILE % expected, "GBK", {}),
+        ("UTF-8", utf8, UTF8_INPUT, "GBK", {}),
+        ("UTF-8 with a byte-order mark", BYTE_ORDER_MARK + "你好\n".encode(), UTF8_INPUT, "GBK",
+         {}),
+        # Windows has no locale: its ANSI code page stays the double-byte one.
+        ("UTF-8 under a UTF-8 locale", utf8, UTF8_INPUT_NO_DOUBLE_BYTE, "UTF-8", windows_gbk),
+        ("UTF-8 with a byte-order mark under a UTF-8 locale", BYTE_ORDER_MARK + b"a\n",
+         UTF8_INPUT_NO_DOUBLE_BYTE, "UTF-8", windows_gbk),
+    ]
+    cases = [Case("%s refuses %s as its input" % (program, name), program, table=table,
+                  files={"in": data, "out": b"kept"}, code_page=code_page, stderr=message,
+                  status=1, outputs={"in": data, "out": b"kept"}, windows=windows)
+             for name, data, message, code_page, windows in refused]
+    cases.append(Case("%s refuses a phrase file before creating the output" % program, program,
+                      table=table, files={"in": record(phrase, [1])},
+                      stderr=PHRASE_FILE % expected, status=1, outputs={"out": None}))
+    return cases
 
 
 def after_a_compiled_line(cases, first_line, first_record, line_end=b"\n"):
@@ -224,7 +292,7 @@ def long_line_cases(program, table, compiled, tail, fillers, known):
     return cases
 
 
-def file_safety_cases(program, table, source, result, cannot_open):
+def file_safety_cases(program, table, source, result):
     """No command line may destroy a file: an output that is the input or the table, under any
     name, is refused before anything is written, and so is a directory as input. source is an
     input the program converts into result; every case checks the bytes of each file after."""
@@ -269,7 +337,8 @@ def file_safety_cases(program, table, source, result, cannot_open):
         converts("reads and writes /dev/null", ("/dev/null", "/dev/null"), windows="skip"),
         Case(program + " input is a directory", program, table=table, args=("dir", "out"),
              files={"dir": None, "out": b"kept"},
-             stderr=cannot_open.replace(b"%s", b"dir"), status=1, outputs={"out": b"kept"}),
+             stderr=cannot_open(program, b"input", b"dir", IS_A_DIRECTORY), status=1,
+             outputs={"out": b"kept"}),
     ]
 
 
@@ -364,6 +433,8 @@ def run_case(case, platform):
                 os.link(os.path.join(scratch, target), os.path.join(scratch, name))
             else:
                 os.symlink(target, os.path.join(scratch, name))
+        for name, mode in case.modes.items():
+            os.chmod(os.path.join(scratch, name), mode)
         env = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
         env["HANLEX_DIR"] = os.path.join(scratch, "table")
         env["LANG"] = platform.locale(case.code_page)
@@ -409,6 +480,7 @@ def run_case(case, platform):
             if not os.path.isfile(path):
                 faults.append("%s missing" % name)
                 continue
+            os.chmod(path, 0o600)
             with open(path, "rb") as f:
                 actual = f.read()
             if actual != expected:
@@ -448,6 +520,9 @@ def main():
                 if case is None:
                     skipped += 1
                     continue
+            if case.skip_as_root and hasattr(os, "geteuid") and os.geteuid() == 0:
+                skipped += 1
+                continue
             faults = run_case(case, platform)
             if faults and faults[0].startswith(EMULATOR_FAULT.decode()):
                 print("RETRY %s: the emulator faulted: %s" % (case.name, faults[0]))

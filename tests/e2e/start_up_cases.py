@@ -1,9 +1,11 @@
 """The start-up shared by the three programs: the command line and the table file."""
 
-from golden import DIRECTORY, Case
+from golden import DIRECTORY, Case, cannot_open
 
 PROGRAMS = ("phrase_dump", "phrase_from_chars", "phrase_from_syllables")
 USAGE = b"usage: {program} <input_name> <output_name>\n"
+# A usage error adds where to read more.
+USAGE_ERROR = USAGE + b"Try '{program} --help' for more information.\n"
 TABLE = b"[DICTIONARY]\na \xb0\xa1\n"
 A, BA = b"\xb0\xa1", b"\xb0\xcb"
 
@@ -42,8 +44,6 @@ def help_text(program, table, origin, code_page):
             b"More: man " + program.encode() + b", man 5 hanlex.tab\n")
 
 
-CANNOT_OPEN = {"phrase_dump": b"%s can not found", "phrase_from_chars": b"%s cant open.\n",
-               "phrase_from_syllables": b"%s cant open.\n"}
 
 
 def version_text(program):
@@ -67,7 +67,7 @@ for program in PROGRAMS:
                               b"none named, no double-byte characters (LANG=C)"),
              windows="skip"),
         Case(program + " /? is help on Windows, a file name elsewhere", program, args=["/?"],
-             stderr=USAGE, status=1,
+             stderr=USAGE_ERROR, status=1,
              windows={"stdout": windows_help.replace(b"\n", b"\r\n"), "stderr": b"",
                       "status": 0}),
         Case(program + " --version", program, args=["--version"], unset=["HANLEX_DIR"],
@@ -76,18 +76,20 @@ for program in PROGRAMS:
         Case(program + " a file named --help is converted", program, table=TABLE,
              args=["--help", "out"], files={"--help": b""}, outputs={"out": b""}),
         Case(program + " --help and a second argument name two files", program, table=TABLE,
-             args=["--help", "extra"], stderr=CANNOT_OPEN[program] % b"--help", status=1,
+             args=["--help", "extra"],
+             stderr=cannot_open(program, b"input", b"--help", b"No such file or directory"),
+             status=1,
              outputs={"extra": None}),
     ]
     for args in (["-h"], ["--Help"], ["-v"], ["--version", "extra", "more"],
                  ["--help", "extra", "more"]):
         CASES.append(Case("%s %s is a usage error" % (program, " ".join(args)), program,
-                          args=args, files={"in": b"x"}, stderr=USAGE, status=1,
+                          args=args, files={"in": b"x"}, stderr=USAGE_ERROR, status=1,
                           outputs={"out": None}))
     for args in ([], ["in"], ["in", "out", "extra"]):
         # No table: the usage message comes before the table is looked for.
         CASES.append(Case("%s usage with %d arguments" % (program, len(args)), program,
-                          args=args, files={"in": b"x"}, stderr=USAGE, status=1,
+                          args=args, files={"in": b"x"}, stderr=USAGE_ERROR, status=1,
                           outputs={"out": None}))
     CASES.append(Case(program + " missing table", program, table=None,
                       files={"in": b"\xb0\xa1\n", "out": b"kept"},

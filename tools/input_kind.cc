@@ -1,0 +1,128 @@
+#include "tools/input_kind.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "phrase/phrase_record.h"
+#include "platform/multibyte.h"
+#include "platform/system.h"
+
+namespace {
+
+// Two sequences of three bytes are seen in real double-byte text that is well-formed UTF-8 (one
+// phrase of a dictionary's 200,000 in GBK); three are not.
+const uint32_t UTF8_THREE_BYTE_SEQUENCES = 3;
+const char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+const size_t NAME_BYTES = 64;
+
+// A UTF-8 lead byte: the count of bytes that follow it, and the range of the first of them,
+// which rules out overlong forms, surrogates and code points beyond U+10FFFF. 0 bytes: no lead.
+struct LeadRule {
+    uint8_t continuations;
+    uint8_t second_low;
+    uint8_t second_high;
+};
+
+LeadRule lead_rule(uint8_t byte) {
+    if (byte >= 0xC2 && byte <= 0xDF) {
+        return {1, 0x80, 0xBF};
+    }
+    if (byte >= 0xE0 && byte <= 0xEF) {
+        return {2, byte == 0xE0 ? uint8_t{0xA0} : uint8_t{0x80},
+                byte == 0xED ? uint8_t{0x9F} : uint8_t{0xBF}};
+    }
+    if (byte >= 0xF0 && byte <= 0xF4) {
+        return {3, byte == 0xF0 ? uint8_t{0x90} : uint8_t{0x80},
+                byte == 0xF4 ? uint8_t{0x8F} : uint8_t{0xBF}};
+    }
+    return {0, 0, 0};
+}
+
+// Whether the continuation bytes of the sequence that begins at text[at] are well-formed, as far
+// as the bytes go; *cut tells that the bytes end inside it.
+bool continuations_fit(const char* text, size_t length, size_t at, const LeadRule& rule,
+                       bool* cut) {
+    for (size_t k = 1; k <= rule.continuations; ++k) {
+        if (at + k == length) {
+            *cut = true;
+            return true;
+        }
+        uint8_t byte = static_cast<uint8_t>(text[at + k]);
+        uint8_t low = k == 1 ? rule.second_low : 0x80;
+        uint8_t high = k == 1 ? rule.second_high : 0xBF;
+        if (byte < low || byte > high) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+Utf8Census utf8_census(const char* text, size_t length, bool cut_allowed) {
+    Utf8Census census = {true, 0, 0};
+    for (size_t at = 0; at < length;) {
+        uint8_t byte = static_cast<uint8_t>(text[at]);
+        if (byte < 0x80) {
+            ++at;
+            continue;
+        }
+        LeadRule rule = lead_rule(byte);
+        bool cut = false;
+        if (rule.continuations == 0 || !continuations_fit(text, length, at, rule, &cut)) {
+            census.valid = false;
+            return census;
+        }
+        if (cut) {
+            census.valid = cut_allowed;
+            return census;
+        }
+        ++census.sequences;
+        census.three_byte += rule.continuations == 2 ? 1 : 0;
+        at += 1 + rule.continuations;
+    }
+    return census;
+}
+
+InputKind input_kind(const uint8_t* block, size_t length, bool more_follows) {
+    if (length == 0) {
+        return INPUT_TEXT;
+    }
+    if (block[0] >= 1 && block[0] <= MAX_PHRASE_CHARS) {
+        return INPUT_PHRASE_FILE;
+    }
+    const char* text = reinterpret_cast<const char*>(block);
+    Utf8Census census = utf8_census(text, length, more_follows);
+    bool marked = length >= 3 && memcmp(text, BYTE_ORDER_MARK, 3) == 0;
+    if (census.valid && (marked || census.three_byte >= UTF8_THREE_BYTE_SEQUENCES)) {
+        return INPUT_UTF8;
+    }
+    return INPUT_TEXT;
+}
+
+bool check_input_kind(Stream* input, const char* input_name, const char* expected) {
+    const uint8_t* block = nullptr;
+    bool more = false;
+    size_t length = stream_look_ahead(input, &block, &more);
+    InputKind kind = input_kind(block, length, more);
+    if (kind == INPUT_PHRASE_FILE) {
+        fprintf(stderr,
+                "%s: is a phrase file, not %s: nothing written (input and output swapped?)\n",
+                input_name, expected);
+    } else if (kind == INPUT_UTF8) {
+        char name[NAME_BYTES];
+        platform_code_page_name(name, sizeof name);
+        if (has_lead_bytes()) {
+            fprintf(stderr,
+                    "%s: is UTF-8, but phrases are stored in %s: nothing written; convert it "
+                    "with iconv -f UTF-8 -t %s\n",
+                    input_name, name, name);
+        } else {
+            fprintf(stderr,
+                    "%s: is UTF-8, but phrases are stored in a double-byte code page: nothing "
+                    "written; convert it to your table's (iconv -f UTF-8 -t GBK, say) and %s\n",
+                    input_name, PLATFORM_CODE_PAGE_ADVICE);
+        }
+    }
+    return kind == INPUT_TEXT;
+}

@@ -1,0 +1,34 @@
+// What the start of a compiler's input shows it to be, read before the output is touched. A
+// phrase file in its place (the two names swapped) or text in UTF-8, where phrases are stored as
+// the two-byte characters of a code page, is refused: compiling it would empty the file the user
+// meant to keep, or store other characters than the user wrote.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/stream.h"
+
+// What bytes show of UTF-8.
+struct Utf8Census {
+    bool valid;           // every byte of 0x80 and above stands in a well-formed sequence
+    uint32_t sequences;   // multi-byte sequences
+    uint32_t three_byte;  // sequences of three bytes, as every character of the script takes
+};
+
+// Counts the UTF-8 sequences of the length bytes at text. cut_allowed: the bytes are the start of
+// a longer input, so a sequence cut off by their end still counts as well-formed.
+Utf8Census utf8_census(const char* text, size_t length, bool cut_allowed);
+
+enum InputKind : uint8_t { INPUT_TEXT, INPUT_PHRASE_FILE, INPUT_UTF8 };
+
+// A phrase file begins with a record's count, 1 to 8; no listing or phrase list begins with such
+// a control byte. UTF-8 is a block that is well-formed UTF-8 throughout and begins with a
+// byte-order mark or holds at least three sequences of three bytes: text in a double-byte code
+// page is rarely well-formed UTF-8 at all, and then nearly always in sequences of two bytes.
+InputKind input_kind(const uint8_t* block, size_t length, bool more_follows);
+
+// Reads the input's first block and tells whether it may be compiled; when it is a phrase file
+// or UTF-8, says so on standard error, naming the input, and answers false. expected names what
+// the input should be ("a listing").
+bool check_input_kind(Stream* input, const char* input_name, const char* expected);
