@@ -105,12 +105,13 @@ def check_import(work, bin_dir, codec):
     print("%s: %d phrases in, %d compiled, %d left out by the code page, %d echoed; "
           "the README pipeline took %.2f s" % (codec, read, len(dumped), left_out,
                                                len(rejected), seconds))
-    check_merge(work, bin_dir, env, listing[:1000], len(dumped))
+    check_merge(work, bin_dir, env, listing[:1000], rejected)
+    check_input_kinds(work, bin_dir, env, listing)
 
 
-def check_merge(work, bin_dir, env, own, dictionary_records):
-    """Phrases of one's own (here the dictionary's first ones again) come first; duplicates
-    stay unless the one-liner removes them."""
+def check_merge(work, bin_dir, env, own, rejected):
+    """Phrases of one's own (here the dictionary's first ones again) come first, and each phrase
+    and reading is stored once."""
     with open(os.path.join(work, "own.lst"), "wb") as f:
         f.write(b"\n".join(own) + b"\n")
     subprocess.run([os.path.join(bin_dir, "phrase_from_syllables"), "own.lst", "mine.bin"],
@@ -121,11 +122,54 @@ def check_merge(work, bin_dir, env, own, dictionary_records):
                    cwd=work, env=env, check=True)
     merged = lines_of(os.path.join(work, "merged.lst"))
     assert merged[:len(own)] == own, "one's own phrases do not come first"
-    assert len(merged) == len(own) + dictionary_records, len(merged)
+    assert len(merged) == len(set(merged)), "a phrase is stored twice"
     once = lines_of(os.path.join(work, "all-once.lst"))
-    assert len(once) == len(set(once)) and once[:len(own)] == own
-    print("merged: %d own + %d from the dictionary = %d records; %d lines once each"
-          % (len(own), dictionary_records, len(merged), len(once)))
+    echoed = set(rejected)
+    assert merged == [line for line in once if line not in echoed], "the merge differs"
+    print("merged: %d own and the dictionary's = %d records, each once" % (len(own), len(merged)))
+
+
+def is_utf8(data):
+    try:
+        data.decode("utf-8")
+        return True
+    except UnicodeDecodeError:
+        return False
+
+
+def run_program(bin_dir, env, program, source, target, cwd):
+    return subprocess.run([os.path.join(bin_dir, program), source, target], cwd=cwd, env=env,
+                          capture_output=True)
+
+
+def check_input_kinds(work, bin_dir, env, listing):
+    """No phrase of the dictionary is refused as UTF-8: not the whole phrase list, and not any
+    phrase as a file of one line. The compilers refuse only a first block that is well-formed
+    UTF-8 throughout (or begins with a count of 1 to 8, which no phrase does), so each phrase
+    that is well-formed UTF-8 as a line is run as a file of its own. The list and the listing in
+    UTF-8 are refused, with the output left uncreated."""
+    phrases = [line.split(b"\t")[0] for line in listing]
+    with open(os.path.join(work, "phrases.txt"), "wb") as f:
+        f.write(b"\n".join(phrases) + b"\n")
+    result = run_program(bin_dir, env, "phrase_from_chars", "phrases.txt", "phrases.bin", work)
+    assert result.returncode == 0 and b"nothing written" not in result.stderr, result.stderr
+    lone = [p for p in phrases if is_utf8(p + b"\n")]
+    one_line = os.path.join(work, "one.txt")
+    for phrase in lone:
+        with open(one_line, "wb") as f:
+            f.write(phrase + b"\n")
+        result = run_program(bin_dir, env, "phrase_from_chars", one_line, "one.bin", work)
+        assert result.returncode == 0 and b"nothing written" not in result.stderr, \
+            (phrase, result.stderr)
+    codec = {"zh_CN.GBK": "gbk", "zh_TW.BIG5": "cp950"}[env["LC_ALL"]]
+    for program, lines in (("phrase_from_chars", phrases), ("phrase_from_syllables", listing)):
+        with open(os.path.join(work, "utf8.txt"), "wb") as f:
+            f.write(b"".join(line.decode(codec).encode() + b"\n" for line in lines))
+        result = run_program(bin_dir, env, program, "utf8.txt", "utf8.bin", work)
+        assert result.returncode == 1 and b"utf8.txt: is UTF-8" in result.stderr, result.stderr
+        assert not os.path.exists(os.path.join(work, "utf8.bin")), program
+    print("not refused: the list of %d phrases, and each of the %d that are well-formed UTF-8 "
+          "as a line; refused: the list and the listing in UTF-8" % (len(phrases), len(lone)))
 
 
 def main():
