@@ -1,5 +1,6 @@
 #include "table/syllable_table.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "phrase/phrase_record.h"
@@ -9,6 +10,7 @@ SyllableEntry SyllableTable[ROW_COUNT][ROW_SLOTS];
 const char* SyllableTexts[MAX_STORED_INDEX + 1];
 uint8_t SyllableLengths[MAX_STORED_INDEX + 1];
 char CharacterLists[LIST_COUNT][LIST_BYTES];
+bool ListKeptWhole[LIST_COUNT + 1];
 
 namespace {
 
@@ -85,6 +87,7 @@ uint32_t store_list(uint32_t index, const char* run, size_t length) {
     }
     memcpy(CharacterLists[index - 1], run, length);
     CharacterLists[index - 1][length] = '\0';
+    ListKeptWhole[index] = problems == ENTRY_STORED;
     return problems;
 }
 
@@ -153,6 +156,7 @@ SyllableEntry last_overwritten_entry() {
 void clear_syllable_table() {
     memset(SyllableTable, 0, sizeof SyllableTable);
     memset(CharacterLists, 0, sizeof CharacterLists);
+    memset(ListKeptWhole, 0, sizeof ListKeptWhole);
     memset(SyllableTexts, 0, sizeof SyllableTexts);
     memset(TextHash, 0, sizeof TextHash);
     next_index = 0;
@@ -216,4 +220,19 @@ uint32_t index_syllable_texts() {
         }
     }
     return count;
+}
+
+void syllable_names(const uint16_t* indices, uint32_t count, char* names) {
+    size_t at = 0;
+    names[0] = '\0';
+    for (uint32_t i = 0; i < count && at < TABLE_NAMES_BYTES; ++i) {
+        const char* separator = i > 0 ? ", " : "";
+        size_t length = 0;
+        const char* text = syllable_text_of(indices[i], &length);
+        int written = text != nullptr ? snprintf(names + at, TABLE_NAMES_BYTES - at, "%s%.*s",
+                                                 separator, static_cast<int>(length), text)
+                                      : snprintf(names + at, TABLE_NAMES_BYTES - at, "%s%u",
+                                                 separator, indices[i]);
+        at += written > 0 ? static_cast<size_t>(written) : 0;
+    }
 }

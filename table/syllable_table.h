@@ -25,6 +25,10 @@ struct SyllableEntry {
 extern SyllableEntry SyllableTable[ROW_COUNT][ROW_SLOTS];
 extern char CharacterLists[LIST_COUNT][LIST_BYTES];
 
+// Per index (0 to 420), whether its syllable's characters were kept whole in its list: a list
+// longer than 944 bytes is cut, and an index above 420 has no list at all.
+extern bool ListKeptWhole[LIST_COUNT + 1];
+
 // What add_dictionary_entry could not store; ENTRY_STORED when everything fit.
 enum EntryProblem : uint32_t {
     ENTRY_STORED = 0,
@@ -95,6 +99,13 @@ inline uint16_t lookup_syllable(const char* text, size_t length) {
                ? lookup_syllable_key(syllable_key(text, length))
                : 0;
 }
+
+// Room for the names of every syllable, each with ", " before it: what syllable_names writes.
+const size_t TABLE_NAMES_BYTES = LIST_COUNT * (SYLLABLE_BYTES + 2);
+
+// Writes the texts of the count syllables of indices, parted by ", ", into names
+// (TABLE_NAMES_BYTES); an index that the table does not hold is written as its number.
+void syllable_names(const uint16_t* indices, uint32_t count, char* names);
 
 // Per index (0 to 511), the text of the entry that holds it and its length, as
 // index_syllable_texts found them; nullptr where no entry holds the index.

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "platform/multibyte.h"
 #include "table/syllable_table.h"
 #include "tests/test_support.h"
 
@@ -47,6 +50,49 @@ TEST(CharacterLookup, IndexAnswersAsTheDirectSearchForEveryKey) {
             }
             EXPECT_GT(resolved, 100u) << "the generated lists resolve too little to compare";
         }
+    }
+}
+
+// The lists that count for a key by the direct search: those whose first match lies at an even
+// distance from their start.
+std::vector<uint16_t> counting_lists(uint8_t first, uint8_t second) {
+    const char key[3] = {static_cast<char>(first), static_cast<char>(second), '\0'};
+    std::vector<uint16_t> lists;
+    for (uint32_t k = 0; k < LIST_COUNT; ++k) {
+        const char* found = mbs_find(CharacterLists[k], key);
+        if (found != nullptr && (found - CharacterLists[k]) % 2 == 0) {
+            lists.push_back(static_cast<uint16_t>(k + 1));
+        }
+    }
+    return lists;
+}
+
+TEST(CharacterLookup, ReadingsAreEveryListThatCountsAsTheDirectSearchFindsThem) {
+    for (bool double_byte : {true, false}) {
+        double_byte ? use_double_byte_code_page() : use_single_byte_code_page();
+        generate_lists(3);
+        for (uint32_t k = 1; k <= LIST_COUNT; ++k) {
+            ListKeptWhole[k] = true;
+        }
+        index_character_lists();
+        uint32_t several = 0;
+        for (uint32_t first = 0x01; first < 0x100; ++first) {
+            for (uint32_t second : {0x00u, 0x61u, 0xA1u, 0xA5u, 0xB0u, 0xB8u}) {
+                std::vector<uint16_t> expected = counting_lists(first, second);
+                uint32_t key = (first << 8) | second;
+                std::vector<uint16_t> readings(CharacterReadings + ReadingsStart[key],
+                                               CharacterReadings + ReadingsStart[key + 1]);
+                ASSERT_EQ(readings, expected) << first << " " << second << " " << double_byte;
+                several += expected.size() > 1;
+                for (uint16_t index = 1; index <= LIST_COUNT; ++index) {
+                    bool listed =
+                        std::find(expected.begin(), expected.end(), index) != expected.end();
+                    ASSERT_EQ(character_listed(first, second, index), listed)
+                        << key << " " << index;
+                }
+            }
+        }
+        EXPECT_GT(several, 10u) << "the generated lists hold too few characters in several lists";
     }
 }
 
