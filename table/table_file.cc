@@ -15,6 +15,10 @@ const char TABLE_NAME[] = "hanlex.tab";
 
 FileIdentity TableIdentity = {FILE_MISSING, 0, 0};
 
+// Problems of table lines that are not told: those of the character lists, to a program that
+// does not find syllables by them.
+uint32_t QuietProblems = 0;
+
 struct ProblemText {
     uint32_t problem;
     const char* text;
@@ -79,7 +83,7 @@ void walk_section(Stream* table, const char* path, bool keep_lists, bool store, 
     ++*line_number;
     for (LineClass line_class = classify_line(line); line_class != LINE_EMPTY;) {
         if (store && line_class != LINE_COMMENT) {
-            uint32_t problems = add_dictionary_entry(line, keep_lists);
+            uint32_t problems = add_dictionary_entry(line, keep_lists) & ~QuietProblems;
             if (problems != ENTRY_STORED) {
                 warn_entry(path, *line_number, line, problems);
             }
@@ -175,7 +179,10 @@ void load_syllable_table(bool keep_lists) {
         report_table_failure(message, true);
     }
     TableIdentity = platform_identity_of_open_file(table.file);
-    bool complete = walk_table_file(&table, path, keep_lists);
+    // Every program checks phrases against the character lists; only one that finds syllables
+    // by them (keep_lists) is told what of them could not be kept.
+    QuietProblems = keep_lists ? 0 : ENTRY_LIST_CUT | ENTRY_NO_LIST_SLOT;
+    bool complete = walk_table_file(&table, path, true);
     stream_close(&table);
     if (!complete) {
         snprintf(message, sizeof message, "%s can not read (%s)", path, stream_error_text(&table));
@@ -187,9 +194,7 @@ void load_syllable_table(bool keep_lists) {
                 "stored): no phrase can be compiled or listed\n",
                 path);
     }
-    if (keep_lists) {
-        index_character_lists();
-    }
+    index_character_lists();
 }
 
 FileIdentity loaded_table_identity() {

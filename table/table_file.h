@@ -31,8 +31,9 @@ void read_table_line(Stream* table, char* line);
 // sections; path names the file in warnings. False when the file could not be read to its end.
 bool walk_table_file(Stream* table, const char* path, bool keep_lists);
 
-// Finds, opens and loads hanlex.tab. When it cannot be found or read, the user is told and the
-// process ends with exit status 1.
+// Finds, opens and loads hanlex.tab, its character lists included. When it cannot be found or
+// read, the user is told and the process ends with exit status 1. keep_lists: the program finds
+// syllables by the lists, and is told what of them could not be kept.
 void load_syllable_table(bool keep_lists);
 
 // Identity of the table file that load_syllable_table read, so that no conversion writes over it.

@@ -10,15 +10,17 @@
 #include "tools/fast_paths.h"
 #include "tools/input_kind.h"
 #include "tools/line_warnings.h"
+#include "tools/run_report.h"
+#include "tools/table_check.h"
 #include "tools/tool_main.h"
 
 const size_t COMPILER_LINE_BYTES = 1000;  // a piece of a line of at most 999 bytes and its NUL
 
 // Handles one line of a compiler's text input, the length bytes at line (up to its first NUL, its
-// line feed included; not NUL-terminated): writes its record and answers true, or echoes it and
-// answers false.
-typedef bool (*LineHandler)(const char* line, size_t length, Stream* output,
-                            const LineSource& source);
+// line feed included; not NUL-terminated): writes its record, or echoes or drops it and tells
+// why, and answers which it did.
+typedef LineOutcome (*LineHandler)(const char* line, size_t length, Stream* output,
+                                   const LineSource& source);
 
 // Compiles the line at the start of the available bytes (which hold no NUL) when it is of the
 // common kind, whose record the LineHandler would write without a word to say: returns the bytes
@@ -61,6 +63,7 @@ inline void compile_clean_lines(Stream* input, Stream* output, LineSource* sourc
     }
     stream_skip_raw(input, taken);
     source->number += lines;
+    count_lines(LINE_COMPILED, lines);
 }
 
 // Reads the next piece of a line as fgets does: *line points to it, in the buffer where it lies
@@ -96,6 +99,8 @@ inline int compile_lines(const char* input_name, const char* output_name, const 
         return 1;
     }
     start_line_warnings();
+    start_run_report();
+    start_table_check();
     InputChecks checks = start_input_checks();
     LineSource source = {input_name, 1};
     while (!input.eof && !input.error) {
@@ -119,12 +124,14 @@ inline int compile_lines(const char* input_name, const char* output_name, const 
         if (!input_checks_done(checks)) {
             check_input_line(&checks, source, line, length);
         }
-        if (handle(line, length, &output, source)) {
-            checks.compiled_any = true;
-        }
+        LineOutcome outcome = handle(line, length, &output, source);
+        count_lines(outcome, 1);
+        checks.compiled_any = checks.compiled_any || outcome == LINE_COMPILED;
         if (line_ends) {
             ++source.number;
         }
     }
+    finish_run_report(input_name);
+    tell_table_check(input_name, Counts.compiled, "on line %s");
     return close_conversion(&input, input_name, &output, output_name, 0);
 }

@@ -27,11 +27,15 @@ void warn_line(const LineSource& source, const char* format, ...) {
     }
     WarnedName = source.name;
     WarnedNumber = source.number;
-    fprintf(stderr, "%s:%" PRIu64 ": ", source.name, source.number);
     va_list arguments;
     va_start(arguments, format);
-    vfprintf(stderr, format, arguments);
+    write_line_message(source, format, arguments);
     va_end(arguments);
+}
+
+void write_line_message(const LineSource& source, const char* format, va_list arguments) {
+    fprintf(stderr, "%s:%" PRIu64 ": ", source.name, source.number);
+    vfprintf(stderr, format, arguments);
     fputc('\n', stderr);
 }
 

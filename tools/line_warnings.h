@@ -3,6 +3,7 @@
 // echoed, and leave the exit status alone.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 
@@ -17,6 +18,10 @@ struct LineSource {
 // Writes "<name>:<number>: " and the formatted text, and a line end, to standard error; a line
 // that was warned about already gets no second warning.
 void warn_line(const LineSource& source, const char* format, ...);
+
+// Writes "<name>:<number>: ", the text that format and arguments make, and a line end, to
+// standard error: the form of every message about a line.
+void write_line_message(const LineSource& source, const char* format, va_list arguments);
 
 // Forgets the line warned about last: a new run may warn about a line of the same number.
 void start_line_warnings();

@@ -9,6 +9,7 @@
 #include "table/syllable_table.h"
 #include "tools/conversions.h"
 #include "tools/fast_paths.h"
+#include "tools/table_check.h"
 #include "tools/tool_main.h"
 
 namespace {
@@ -166,9 +167,10 @@ RecordStatus next_record(Stream* input, PhraseRecord* record) {
 
 // Lists the records that lie whole in the input buffer, with their phrase's block, as long as
 // they are of the common kind: a phrase with no NUL and no line feed, and only syllables that the
-// table holds. Each line is built in the output buffer straight from the record's bytes; the
-// first other record is left where it is, for read_phrase_record.
-void dump_clean_records(Stream* input, Stream* output, uint64_t* offset) {
+// table holds, each with its character in its list. Each line is built in the output buffer
+// straight from the record's bytes; the first other record is left where it is, for
+// read_phrase_record.
+void dump_clean_records(Stream* input, Stream* output, uint64_t* offset, uint64_t* records) {
     for (;;) {
         size_t available = input->end - input->start;
         const uint8_t* data = input->buffer + input->start;
@@ -187,7 +189,10 @@ void dump_clean_records(Stream* input, Stream* output, uint64_t* offset) {
         size_t length = 2 * count;
         line[length++] = '\t';
         for (uint32_t i = 0; i < count; ++i) {
-            if (!put_syllable(line, &length, stored_index(data + 1, i))) {
+            uint16_t index = stored_index(data + 1, i);
+            if (!character_listed(static_cast<uint8_t>(phrase[2 * i]),
+                                  static_cast<uint8_t>(phrase[2 * i + 1]), index) ||
+                !put_syllable(line, &length, index)) {
                 return;
             }
         }
@@ -196,6 +201,7 @@ void dump_clean_records(Stream* input, Stream* output, uint64_t* offset) {
         stream_commit(output, length);
         stream_skip(input, size);
         *offset += size;
+        ++*records;
     }
 }
 
@@ -234,15 +240,20 @@ int dump_phrases(const char* input_name, const char* output_name) {
         return 1;
     }
     prepare_syllable_words();
+    start_table_check();
     int status = 0;
     uint64_t offset = 0;
+    uint64_t records = 0;
     for (; read == RECORD_READ; read = next_record(&input, &record)) {
         status = list_record(&output, record, input_name, offset) ? status : 1;
+        check_phrase(record.text, record.char_count, record.indices, offset);
         offset += phrase_record_size(record.char_count);
+        ++records;
         if (FastPaths) {
-            dump_clean_records(&input, &output, &offset);
+            dump_clean_records(&input, &output, &offset, &records);
         }
     }
     status = report_end(read, input_name, offset) ? status : 1;
+    tell_table_check(input_name, records, "in the record at byte %s");
     return close_conversion(&input, input_name, &output, output_name, status);
 }

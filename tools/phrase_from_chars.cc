@@ -10,6 +10,7 @@
 #include "tools/compile_lines.h"
 #include "tools/conversions.h"
 #include "tools/fast_paths.h"
+#include "tools/run_report.h"
 #include "tools/tool_main.h"
 
 namespace {
@@ -19,13 +20,66 @@ uint16_t character_index(uint8_t first, uint8_t second) {
     return FastPaths ? lookup_character(first, second) : lookup_character_direct(first, second);
 }
 
+// Names the single-byte character at byte position (from 1) as the user sees it.
+void tell_single_byte(const LineSource& source, uint8_t byte, size_t position) {
+    const char* NAMES[] = {"a blank", "a tab", "a CR"};
+    const char* name = byte == ' '    ? NAMES[0]
+                       : byte == '\t' ? NAMES[1]
+                       : byte == '\r' ? NAMES[2]
+                                      : nullptr;
+    if (name != nullptr) {
+        tell_reason(source, "%s at byte %zu: phrases are whole double-byte characters", name,
+                    position);
+    } else if (byte > ' ' && byte < 0x7F) {
+        tell_reason(source, "\"%c\" at byte %zu: phrases are whole double-byte characters", byte,
+                    position);
+    } else {
+        tell_reason(source, "byte 0x%02X at byte %zu: phrases are whole double-byte characters",
+                    byte, position);
+    }
+}
+
+// Tells why the pair at byte 2i of the line gives no syllable: a byte that begins no character
+// of two, a character cut short by a byte that cannot end one, or a character that no list or
+// several lists hold (named).
+void tell_unresolved(const LineSource& source, const char* line, size_t i) {
+    if (!next_reason_told()) {
+        count_untold_reason();
+        return;
+    }
+    uint8_t first = static_cast<uint8_t>(line[2 * i]);
+    uint8_t second = static_cast<uint8_t>(line[2 * i + 1]);
+    size_t position = 2 * i + 1;
+    if (first < 0x80 || (has_lead_bytes() && !is_lead_byte(first))) {
+        tell_single_byte(source, first, position);
+        return;
+    }
+    if (second < 0x40) {
+        tell_reason(source, "byte 0x%02X at byte %zu is half a character", first, position);
+        return;
+    }
+    uint32_t key = (first << 8) | second;
+    uint32_t readings = ReadingsStart[key + 1] - ReadingsStart[key];
+    if (readings == 0) {
+        tell_reason(source, "%.2s has no syllable in the table", line + 2 * i);
+        return;
+    }
+    char names[TABLE_NAMES_BYTES];
+    syllable_names(CharacterReadings + ReadingsStart[key], readings, names);
+    tell_reason(source, "%.2s has %u syllables: %s", line + 2 * i, readings, names);
+}
+
 // Characters are the byte pairs from the line's first byte on; the count includes the line feed
-// in the length, so a line of k double-byte characters has k with or without it.
-bool compile_line(const char* line, size_t length, Stream* output, const LineSource& source) {
+// in the length, so a line of k double-byte characters has k with or without it. A line that
+// gives no record is told why, from the step that turned it away.
+LineOutcome compile_line(const char* line, size_t length, Stream* output,
+                         const LineSource& source) {
     size_t char_count = length / 2;
     if (char_count > MAX_PHRASE_CHARS) {
-        return false;
+        tell_reason(source, "dropped: %zu characters, more than the 8 of a phrase", char_count);
+        return LINE_DROPPED;
     }
+    size_t text_length = length > 0 && line[length - 1] == '\n' ? length - 1 : length;
     // The loop also tells whether each pair begins with a lead byte, for the warning about a
     // phrase that is not whole double-byte characters.
     uint16_t indices[MAX_PHRASE_CHARS];
@@ -35,20 +89,25 @@ bool compile_line(const char* line, size_t length, Stream* output, const LineSou
         indices[i] = character_index(first, static_cast<uint8_t>(line[2 * i + 1]));
         lead_bytes = lead_bytes && is_lead_byte(first);
         if (indices[i] == 0) {
-            char_count = 0;
-            break;
+            echo_line(line, text_length);
+            tell_unresolved(source, line, i);
+            return LINE_ECHOED;
         }
     }
-    size_t text_length = length > 0 && line[length - 1] == '\n' ? length - 1 : length;
-    if (char_count > 0) {
-        write_phrase_record(output, static_cast<uint32_t>(char_count), line, indices);
-        if (has_lead_bytes() && (!lead_bytes || text_length != 2 * char_count)) {
-            warn_not_double_byte(source, static_cast<uint32_t>(char_count));
+    if (char_count == 0) {
+        echo_line(line, text_length);
+        if (text_length == 0) {
+            tell_reason(source, "an empty line");
+        } else {
+            tell_single_byte(source, static_cast<uint8_t>(line[0]), 1);
         }
-        return true;
+        return LINE_ECHOED;
     }
-    echo_line(line, text_length);
-    return false;
+    write_phrase_record(output, static_cast<uint32_t>(char_count), line, indices);
+    if (has_lead_bytes() && (!lead_bytes || text_length != 2 * char_count)) {
+        warn_not_double_byte(source, static_cast<uint32_t>(char_count));
+    }
+    return LINE_COMPILED;
 }
 
 // The bytes a line of the common kind is read from before its end is known: a pair for each of 8

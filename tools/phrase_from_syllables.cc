@@ -9,7 +9,9 @@
 #include "tools/compile_lines.h"
 #include "tools/conversions.h"
 #include "tools/fast_paths.h"
+#include "tools/run_report.h"
 #include "tools/split_fields.h"
+#include "tools/table_check.h"
 #include "tools/tool_main.h"
 
 namespace {
@@ -44,47 +46,133 @@ uint16_t syllable_index(const Field& field) {
     return lookup_syllable(field.start, kept_length(field));
 }
 
-// Writes the line's record; false when the line cannot become one. A field counts as the code
+// The syllable of the table that a field not in it was most likely meant as: the field in lower
+// case without tone digits and apostrophes ("Ni3" for "ni"); 0 when there is none.
+uint16_t meant_syllable(const Field& field, char* text) {
+    size_t length = 0;
+    bool changed = false;
+    for (size_t i = 0; i < field.length && length < SYLLABLE_BYTES; ++i) {
+        char byte = field.start[i];
+        bool dropped = (byte >= '0' && byte <= '9') || byte == '\'';
+        bool capital = byte >= 'A' && byte <= 'Z';
+        changed = changed || dropped || capital;
+        if (!dropped) {
+            text[length++] = capital ? static_cast<char>(byte - 'A' + 'a') : byte;
+        }
+    }
+    return changed && length < SYLLABLE_BYTES ? lookup_syllable(text, length) : 0;
+}
+
+void tell_unknown_syllable(const LineSource& source, const Field& field) {
+    if (!next_reason_told()) {
+        count_untold_reason();
+        return;
+    }
+    char meant[SYLLABLE_BYTES];
+    uint16_t index = meant_syllable(field, meant);
+    size_t length = 0;
+    const char* text = index != 0 ? syllable_text_of(index, &length) : nullptr;
+    char shown[SHOWN_TEXT_BYTES];
+    shown_text(field.start, field.length, shown);
+    if (text != nullptr) {
+        tell_reason(source, "syllable \"%s\" is not in the table; \"%.*s\" is", shown,
+                    static_cast<int>(length), text);
+    } else {
+        tell_reason(source, "syllable \"%s\" is not in the table", shown);
+    }
+}
+
+// A phrase and a number of syllables that do not match: both counts, and a hint where the
+// syllables are joined by apostrophes as some dictionaries write them.
+void tell_counts(const LineSource& source, uint32_t char_count, uint32_t syllables,
+                 const Field* fields, uint16_t kept) {
+    bool apostrophe = false;
+    for (uint16_t j = 1; j < kept; ++j) {
+        apostrophe = apostrophe || memchr(fields[j].start, '\'', fields[j].length) != nullptr;
+    }
+    tell_reason(source, "%u character%s but %u syllable%s%s", char_count,
+                char_count == 1 ? "" : "s", syllables, syllables == 1 ? "" : "s",
+                apostrophe ? ": part syllables with blanks, not apostrophes" : "");
+}
+
+// Tells why a line whose count of syllables fits its phrase still gives no record: the phrase
+// is too long or no character, or a syllable is not one the record can hold. Returns whether
+// every syllable was found, with its index in indices.
+bool find_syllables(const LineSource& source, const Field* fields, uint32_t char_count,
+                    uint16_t* indices) {
+    if (char_count > MAX_PHRASE_CHARS) {
+        tell_reason(source, "%u characters, more than the 8 of a phrase", char_count);
+        return false;
+    }
+    char shown[SHOWN_TEXT_BYTES];
+    if (char_count == 0) {
+        tell_reason(source, "the phrase \"%s\" is no whole character",
+                    shown_text(fields[0].start, fields[0].length, shown));
+        return false;
+    }
+    for (uint32_t i = 0; i < char_count; ++i) {
+        const Field& field = fields[1 + i];
+        indices[i] = syllable_index(field);
+        if (indices[i] == 0) {
+            tell_unknown_syllable(source, field);
+            return false;
+        }
+        // A record holds 9 bits: a larger index would be written as another syllable's.
+        if (indices[i] > MAX_STORED_INDEX) {
+            tell_reason(source, "syllable \"%s\" has index %u; a phrase file holds up to 511",
+                        shown_text(field.start, field.length, shown), indices[i]);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Writes the line's record, or tells why the line cannot become one. A field counts as the code
 // page's bounded copy keeps it, so a phrase of more than 17 bytes or a syllable of more than 7
-// is never compiled.
-bool compile_line(const char* line, size_t length, Stream* output, const LineSource& source) {
+// is never compiled. A record's characters are checked against their syllables' lists.
+LineOutcome compile_line(const char* line, size_t length, Stream* output,
+                         const LineSource& source) {
     Field fields[FIELD_COUNT];
     uint16_t count = split_fields(line, length, fields, FIELD_COUNT);
     if (count == 0) {
-        return false;
+        tell_reason(source, length == 0 ? "an empty line" : "a line of blanks and tabs");
+        return LINE_ECHOED;
     }
     // A phrase of whole double-byte characters, the common case, is kept whole.
     const Field& phrase = fields[0];
     bool whole = has_lead_bytes() && is_double_byte_text(phrase.start, phrase.length);
     uint32_t char_count = static_cast<uint32_t>((whole ? phrase.length : kept_length(phrase)) / 2);
-    if (char_count != count - 1u || char_count > MAX_PHRASE_CHARS || char_count == 0) {
-        return false;
+    if (char_count != count - 1u) {
+        if (count == 1) {
+            tell_reason(source, "a bare phrase: phrase_from_chars compiles those");
+        } else {
+            tell_counts(source, char_count, count - 1u, fields,
+                        count < FIELD_COUNT ? count : FIELD_COUNT);
+        }
+        return LINE_ECHOED;
     }
     uint16_t indices[MAX_PHRASE_CHARS];
-    for (uint32_t i = 0; i < char_count; ++i) {
-        indices[i] = syllable_index(fields[1 + i]);
-        // A record holds 9 bits: a larger index would be written as another syllable's.
-        if (indices[i] == 0 || indices[i] > MAX_STORED_INDEX) {
-            return false;
-        }
+    if (!find_syllables(source, fields, char_count, indices)) {
+        return LINE_ECHOED;
     }
     write_phrase_record(output, char_count, phrase.start, indices);
+    check_phrase(phrase.start, char_count, indices, source.number);
     if (has_lead_bytes() && !whole) {
         warn_not_double_byte(source, char_count);
     }
-    return true;
+    return LINE_COMPILED;
 }
 
 // A line is handled without its line feed, and echoed when it gives no record.
-bool handle_line(const char* line, size_t length, Stream* output, const LineSource& source) {
+LineOutcome handle_line(const char* line, size_t length, Stream* output, const LineSource& source) {
     if (length > 0 && line[length - 1] == '\n') {
         --length;
     }
-    if (compile_line(line, length, output, source)) {
-        return true;
+    LineOutcome outcome = compile_line(line, length, output, source);
+    if (outcome != LINE_COMPILED) {
+        echo_line(line, length);
     }
-    echo_line(line, length);
-    return false;
+    return outcome;
 }
 
 bool is_blank(char byte) {
@@ -156,7 +244,10 @@ size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
         }
         uint64_t key = word & ((uint64_t{1} << (8 * length)) - 1);
         uint16_t index = (key & WORD_HIGHS) == 0 ? lookup_syllable_key(key) : 0;
-        if (index == 0 || index > MAX_STORED_INDEX) {
+        // A character not listed under its syllable is counted and told by compile_line.
+        if (index == 0 || index > MAX_STORED_INDEX ||
+            !character_listed(static_cast<uint8_t>(bytes[2 * found]),
+                              static_cast<uint8_t>(bytes[2 * found + 1]), index)) {
             return 0;
         }
         set_record_index(&record, found++, index);

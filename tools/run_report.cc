@@ -1,0 +1,73 @@
+#include "tools/run_report.h"
+
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdio>
+
+RunCount Counts;
+
+void start_run_report() {
+    Counts = {0, 0, 0, 0};
+}
+
+const char* grouped_number(uint64_t value, char* text) {
+    char digits[NUMBER_BYTES];
+    int count = snprintf(digits, sizeof digits, "%" PRIu64, value);
+    size_t at = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && (count - i) % 3 == 0) {
+            text[at++] = ',';
+        }
+        text[at++] = digits[i];
+    }
+    text[at] = '\0';
+    return text;
+}
+
+void tell_reason(const LineSource& source, const char* format, ...) {
+    if (++Counts.reasons > TOLD_REASONS) {
+        return;
+    }
+    va_list arguments;
+    va_start(arguments, format);
+    write_line_message(source, format, arguments);
+    va_end(arguments);
+}
+
+void finish_run_report(const char* input_name) {
+    if (Counts.echoed == 0 && Counts.dropped == 0) {
+        return;
+    }
+    char compiled[NUMBER_BYTES];
+    char lines[NUMBER_BYTES];
+    char echoed[NUMBER_BYTES];
+    fprintf(stderr, "%s: %s of %s lines compiled; %s echoed", input_name,
+            grouped_number(Counts.compiled, compiled),
+            grouped_number(Counts.compiled + Counts.echoed + Counts.dropped, lines),
+            grouped_number(Counts.echoed, echoed));
+    if (Counts.dropped > 0) {
+        char dropped[NUMBER_BYTES];
+        fprintf(stderr, ", %s dropped (over 8 characters)",
+                grouped_number(Counts.dropped, dropped));
+    }
+    if (Counts.reasons > TOLD_REASONS) {
+        char untold[NUMBER_BYTES];
+        fprintf(stderr, "; the reasons of the %s after the first %" PRIu64 " are not told",
+                grouped_number(Counts.reasons - TOLD_REASONS, untold), TOLD_REASONS);
+    }
+    fputc('\n', stderr);
+}
+
+const char* shown_text(const char* text, size_t length, char* shown) {
+    size_t at = 0;
+    for (size_t i = 0; i < length && i < SHOWN_BYTES; ++i) {
+        uint8_t byte = static_cast<uint8_t>(text[i]);
+        if (byte < 0x20 || byte == 0x7F) {
+            at += static_cast<size_t>(snprintf(shown + at, 5, "\\x%02X", byte));
+        } else {
+            shown[at++] = static_cast<char>(byte);
+        }
+    }
+    shown[at] = '\0';
+    return shown;
+}
