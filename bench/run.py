@@ -49,6 +49,19 @@ def generate(directory, lines):
         json.dump(wanted, f)
 
 
+def is_report(stderr):
+    """Whether standard error is empty, or a compiler's reasons for the lines it did not compile
+    (at most 100) and its count of them."""
+    lines = stderr.decode("latin-1").splitlines()
+    if not lines:
+        return True
+    warnings = ("double-byte", "looks like UTF-8", "bytes of 0x80")
+    return (re.match(r"^\S+: [\d,]+ of [\d,]+ lines compiled; ", lines[-1]) is not None
+            and len(lines) <= 101
+            and all(re.match(r"^\S+:\d+: ", line) and not any(w in line for w in warnings)
+                    for line in lines[:-1]))
+
+
 def run_once(command, stdin_path=None, stdout_path=os.devnull, env=None, output_path=None):
     """Wall time and peak resident memory (KiB) of one run of the command, which writes
     output_path (besides its standard output).
@@ -73,8 +86,9 @@ def run_once(command, stdin_path=None, stdout_path=os.devnull, env=None, output_
                 stdin.close()
         if result.returncode != 0:
             raise SystemExit("%s failed with status %d" % (command[0], result.returncode))
-        # The benchmark data is clean: a warning means the data or a check is wrong.
-        if result.stderr:
+        # The benchmark data draws no warning, only the compilers' report of what they echo
+        # and drop: anything else means the data or a check is wrong.
+        if not is_report(result.stderr):
             raise SystemExit("%s warned: %r" % (command[0], result.stderr[:500]))
         return elapsed, int(report.read().split()[-1])
 

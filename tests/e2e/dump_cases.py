@@ -1,5 +1,6 @@
 """phrase_dump: a phrase file listed as text, byte for byte."""
 
+import golden
 from golden import Case, file_failure_cases, file_safety_cases
 from phrase_files import dictionary, numbered_syllables, record
 
@@ -19,6 +20,10 @@ def between_records(name, phrase_record, line, **kwargs):
     around = record(A, [1])
     return dump(name + " between others", around + phrase_record + around * 8,
                 A + b"\ta\r\n" + line + (A + b"\ta\r\n") * 8, **kwargs)
+
+
+def unlisted(character, syllable, offset, phrases=1, unlisted_phrases=1):
+    return golden.unlisted(character, syllable, b"in the record at byte %d" % offset, phrases, unlisted_phrases)
 
 
 def missing(index, offset=0):
@@ -45,13 +50,16 @@ CASES = [
     dump("phrase with a NUL inside", record(b"\xb0\x00" + AI, [1, 2]), b"\xb0\ta ai\r\n"),
     # Text mode writes every line feed as CR LF, the phrase's own too.
     dump("phrase holding a line feed", record(b"\xb0\n" + AI, [1, 2]) + record(A, [1]),
-         b"\xb0\r\n" + AI + b"\ta ai\r\n" + A + b"\ta\r\n"),
+         b"\xb0\r\n" + AI + b"\ta ai\r\n" + A + b"\ta\r\n",
+         stderr=unlisted(b"\xb0\\x0A", b"a", 0, phrases=2)),
     dump("line feed after a NUL in the phrase", record(b"\xb0\x00\n\xa2", [1, 2]),
-         b"\xb0\ta ai\r\n"),
+         b"\xb0\ta ai\r\n", stderr=unlisted(b"\\x0A\xa2", b"ai", 0)),
     dump("full row searched to its 41st slot", record(b"\xb0\xa1\xb0\xa2", [41, 42]),
-         b"\xb0\xa1\xb0\xa2\ta40 b0\r\n", table=dictionary(numbered_syllables(42))),
+         b"\xb0\xa1\xb0\xa2\ta40 b0\r\n", table=dictionary(numbered_syllables(42)),
+         stderr=unlisted(b"\xb0\xa1", b"a40", 0)),
     dump("index with bit 8", record(b"\xb0\xa1\xb1\xa2", [300, 511]),
-         b"\xb0\xa1\xb1\xa2\th12 m18\r\n", table=dictionary(numbered_syllables(511))),
+         b"\xb0\xa1\xb1\xa2\th12 m18\r\n", table=dictionary(numbered_syllables(511)),
+         stderr=unlisted(b"\xb0\xa1", b"h12", 0)),
     dump("count 0 ends the records silently",
          record(A, [1]) + b"\0" + record(A, [1]), A + b"\ta\r\n"),
     dump("record cut short", record(A, [1]) + record(A + BA, [1, 3], trailer=b"\0"),
@@ -71,13 +79,20 @@ CASES = [
     # Records amid others, which are listed straight from the input buffer when they are of the
     # common kind, and otherwise one by one as above.
     between_records("eight characters", record(A * 8, [1, 2, 3, 4, 4, 3, 2, 1]),
-                    A * 8 + b"\ta ai ba zhong zhong ba ai a\r\n"),
+                    A * 8 + b"\ta ai ba zhong zhong ba ai a\r\n",
+                    stderr=unlisted(A, b"ai", 7, phrases=10)),
     between_records("unknown index", record(A + BA + AI, [1, 9, 2]), A + BA + AI + b"\ta ai\r\n",
                     stderr=missing(9, 7), status=1),
     between_records("phrase with a NUL inside", record(b"\xb0\x00" + AI, [1, 2]),
                     b"\xb0\ta ai\r\n"),
     between_records("phrase holding a line feed", record(AI + b"\xb0\n", [2, 1]),
-                    AI + b"\xb0\r\n\tai a\r\n"),
+                    AI + b"\xb0\r\n\tai a\r\n", stderr=unlisted(b"\xb0\\x0A", b"a", 7, phrases=10)),
+    # A table that lacks a syllable shifts every index after it: the phrases read as other
+    # syllables, whose lists lack their characters.
+    dump("another table", record(A + BA, [1, 3]) + record(BA, [3]) + record(A, [1]),
+         A + BA + b"\ta zhong\r\n" + BA + b"\tzhong\r\n" + A + b"\ta\r\n",
+         table=dictionary([(b"a", A), (b"ba", BA), (b"zhong", b"\xd6\xd0")]),
+         stderr=unlisted(BA, b"zhong", 0, phrases=3, unlisted_phrases=2)),
     Case("phrase_dump missing input", "phrase_dump", table=TABLE,
          stderr=b"phrase_dump: cannot open the input in: No such file or directory\n", status=1,
          outputs={"out": None}),

@@ -27,47 +27,108 @@ def compile_phrases(name, phrases, records, echo=b"", code_page="GBK", table=TAB
                 code_page=code_page, **kwargs)
 
 
+# The reasons for a line that gives no record.
+def dropped(count):
+    return b"dropped: %d characters, more than the 8 of a phrase" % count
+
+
+def single(name, position):
+    return b"%s at byte %d: phrases are whole double-byte characters" % (name, position)
+
+
+def no_syllable(character):
+    return character + b" has no syllable in the table"
+
+
+def half(byte, position):
+    return b"byte 0x%02X at byte %d is half a character" % (byte, position)
+
+
+EMPTY = b"an empty line"
+
+
+def byte_name(byte):
+    names = {0x20: b"a blank", 0x09: b"a tab", 0x0D: b"a CR"}
+    if byte in names:
+        return names[byte]
+    return b'"%c"' % byte if 0x20 < byte < 0x7F else b"byte 0x%02X" % byte
+
+
+def piece_reason(piece):
+    """The reason for a piece of the long lines below, none of whose characters but A and BA
+    the table holds whole."""
+    count = len(piece) // 2
+    if count > 8:
+        return dropped(count)
+    if count == 0:
+        return EMPTY if piece in (b"", b"\n") else single(byte_name(piece[0]), 1)
+    for i in range(count):
+        first, second = piece[2 * i], piece[2 * i + 1]
+        if piece[2 * i:2 * i + 2] in (A, BA):
+            continue
+        if first < 0x80:
+            return single(byte_name(first), 2 * i + 1)
+        return half(first, 2 * i + 1) if second < 0x40 else no_syllable(bytes([first, second]))
+    raise AssertionError("piece %r compiles" % piece)
+
 CASES = [
     compile_phrases("eight characters", EIGHT + b"\n", record(EIGHT, [1, 3] * 4)),
     compile_phrases("eight characters, last line without a line feed", EIGHT,
                     record(EIGHT, [1, 3] * 4)),
-    compile_phrases("nine characters dropped", EIGHT + A + b"\n", b""),
-    compile_phrases("eight characters and a byte dropped", EIGHT + b"x\n", b""),
-    compile_phrases("empty line after a compiled one", A + b"\n\n", record(A, [1]), echo=b"\n"),
-    compile_phrases("character in no list", A + NONE + b"\n", b"", echo=A + NONE + b"\n"),
-    compile_phrases("character in two lists", A + AH + b"\n", b"", echo=A + AH + b"\n"),
+    compile_phrases("nine characters dropped", EIGHT + A + b"\n", b"", reasons=[(1, dropped(9))]),
+    compile_phrases("eight characters and a byte dropped", EIGHT + b"x\n", b"",
+                    reasons=[(1, dropped(9))]),
+    compile_phrases("empty line after a compiled one", A + b"\n\n", record(A, [1]), echo=b"\n",
+                    reasons=[(2, EMPTY)]),
+    compile_phrases("character in no list", A + NONE + b"\n", b"", echo=A + NONE + b"\n",
+                    reasons=[(1, no_syllable(NONE))]),
+    compile_phrases("character in two lists", A + AH + b"\n", b"", echo=A + AH + b"\n",
+                    reasons=[(1, AH + b" has 2 syllables: a, bo")]),
     compile_phrases("odd number of bytes before the line feed", A + b"x\n", b"",
-                    echo=A + b"x\n"),
+                    echo=A + b"x\n", reasons=[(1, single(b'"x"', 3))]),
     compile_phrases("last line without a line feed, odd length", A + BA + b"x",
                     record(A + BA, [1, 3]), stderr=NOT_DOUBLE_BYTE % (1, 2)),
-    compile_phrases("last line echoed with a line end", NONE, b"", echo=NONE + b"\n"),
-    compile_phrases("blank shifts the pairs", b" " + A + b"\n", b"", echo=b" " + A + b"\n"),
+    compile_phrases("last line echoed with a line end", NONE, b"", echo=NONE + b"\n",
+                    reasons=[(1, no_syllable(NONE))]),
+    compile_phrases("blank shifts the pairs", b" " + A + b"\n", b"", echo=b" " + A + b"\n",
+                    reasons=[(1, single(b"a blank", 1))]),
     compile_phrases("single-byte character shifts the pairs", b"x" + A + BA + b"\n", b"",
-                    echo=b"x" + A + BA + b"\n"),
+                    echo=b"x" + A + BA + b"\n", reasons=[(1, single(b'"x"', 1))]),
     compile_phrases("first match at an odd distance, double-byte code page", GE + b"\n",
                     record(GE, [5])),
     compile_phrases("first match at an odd distance, no lead bytes", GE + b"\n", b"",
-                    echo=GE + b"\n", code_page=None, stderr=NO_DOUBLE_BYTE_CODE_PAGE % 1),
-    compile_phrases("odd first match hides a later even one", GU + b"\n", b"", echo=GU + b"\n"),
+                    echo=GE + b"\n", code_page=None, stderr=NO_DOUBLE_BYTE_CODE_PAGE % 1,
+                    reasons=[(1, no_syllable(GE))]),
+    compile_phrases("odd first match hides a later even one", GU + b"\n", b"", echo=GU + b"\n",
+                    reasons=[(1, no_syllable(GU))]),
     compile_phrases("CR LF line ends", A + b"\r\n" + BA + b"\r\n",
                     record(A, [1]) + record(BA, [3])),
     compile_phrases("bytes after a NUL are ignored", A + b"\0" + NONE + b"\n", record(A, [1])),
     compile_phrases("long line read in pieces",
                     b"x" * 1200 + b"\n" + b"y" * 999 + A + BA + b"\n",
-                    record(A + BA, [1, 3])),
-    compile_phrases("no record gives an empty file", NONE + b"\n", b"", echo=NONE + b"\n"),
+                    record(A + BA, [1, 3]),
+                    reasons=[(1, dropped(499)), (1, dropped(101)), (2, dropped(499))]),
+    compile_phrases("no record gives an empty file", NONE + b"\n", b"", echo=NONE + b"\n",
+                    reasons=[(1, no_syllable(NONE))]),
     compile_phrases("empty input", b"", b""),
     compile_phrases("phrase not beginning with a double-byte character", b"\x41" + A + b"\x01\n",
-                    b"", echo=b"\x41" + A + b"\x01\n"),
+                    b"", echo=b"\x41" + A + b"\x01\n", reasons=[(1, single(b'"A"', 1))]),
     compile_phrases("UTF-8 input under a double-byte code page",
                     "北京\n".encode() + A + b"\n", record(A, [1]), echo="北京\n".encode(),
-                    stderr=LOOKS_LIKE_UTF8 % 1),
+                    stderr=LOOKS_LIKE_UTF8 % 1,
+                    reasons=[(1, no_syllable("北京".encode()[:2]))]),
     compile_phrases("no double-byte code page: told once", A + b"\n" + BA + b"\n",
                     record(A, [1]) + record(BA, [3]), code_page=None,
                     stderr=NO_DOUBLE_BYTE_CODE_PAGE % 1),
-    compile_phrases("lead byte before the line feed", b"\xb0\n", b"", echo=b"\xb0\n"),
+    compile_phrases("lead byte before the line feed", b"\xb0\n", b"", echo=b"\xb0\n",
+                    reasons=[(1, half(0xB0, 1))]),
     compile_phrases("CR amid the characters", A + b"\r" + BA + b"\n", b"",
-                    echo=A + b"\r" + BA + b"\n"),
+                    echo=A + b"\r" + BA + b"\n", reasons=[(1, single(b"a CR", 3))]),
+    compile_phrases("tab amid the characters", A + b"\t" + BA + b"\n", b"",
+                    echo=A + b"\t" + BA + b"\n", reasons=[(1, single(b"a tab", 3))]),
+    compile_phrases("control byte amid the characters", A + b"\x05" + BA + b"\n", b"",
+                    echo=A + b"\x05" + BA + b"\n",
+                    reasons=[(1, single(b"byte 0x05", 3))]),
     compile_phrases("warning after lines read straight off the buffer",
                     (A + b"\n") * 20 + b"xy\n" + (A + b"\n") * 8,
                     record(A, [1]) * 20 + record(b"xy", [7]) + record(A, [1]) * 8,
@@ -76,7 +137,7 @@ CASES = [
     # stands, also once lines are read straight off the buffer.
     compile_phrases("last piece of a long line ending in CR CR LF",
                     A + b"\n" + b"x" * 999 + BA + b"\r\r\n", record(A, [1]),
-                    echo=BA + b"\r\n"),
+                    echo=BA + b"\r\n", reasons=[(2, dropped(499)), (2, single(b"a CR", 3))]),
     # An index that the table cannot store is given to no one: its characters find no syllable,
     # as the other programs find neither its text nor its index.
     Case("phrase_from_chars characters of an unstorable syllable", "phrase_from_chars",
@@ -86,7 +147,8 @@ CASES = [
          stderr=b'{table}:3: syllable "Ba" does not begin with a letter a to z: index 2 is given '
                 b"to no syllable and its characters to none\n"
                 b'{table}:4: syllable "toolongs" is longer than 7 bytes: index 3 is given to no '
-                b"syllable and its characters to none\n"),
+                b"syllable and its characters to none\n",
+         reasons=[(2, no_syllable(BA)), (3, no_syllable(GE))]),
 ]
 CASES += [after_a_compiled_line(CASES, A + b"\n", record(A, [1]), line_end)
           for line_end in (b"\n", b"\r\n")]
@@ -96,7 +158,7 @@ CASES += file_safety_cases("phrase_from_chars", TABLE, A + b"\n", record(A, [1])
 # tail of each long line, the fillers before it, and the record of every line that compiles.
 LONG_LINE_PARTS = (A + b"\n", BA, (A * 7 + b"\n", A * 8 + b"\n"),
                    {A: record(A, [1]), BA: record(BA, [3]), A * 7: record(A * 7, [1] * 7),
-                    A * 8: record(A * 8, [1] * 8)})
+                    A * 8: record(A * 8, [1] * 8)}, piece_reason)
 CASES += long_line_cases("phrase_from_chars", TABLE, *LONG_LINE_PARTS)
 
 # What begins like neither a phrase file nor UTF-8 is compiled; 飓风季 in GBK is also well-formed
@@ -106,9 +168,9 @@ CASES += input_kind_cases("phrase_from_chars", TABLE, b"a phrase list") + [
                     record(JU + FENG + JI, [3, 1, 2]), table=JU_FENG_JI_TABLE,
                     stderr=LOOKS_LIKE_UTF8 % 1),
     compile_phrases("a list beginning with a blank", b" " + A + b"\n" + A + b"\n", record(A, [1]),
-                    echo=b" " + A + b"\n"),
+                    echo=b" " + A + b"\n", reasons=[(1, single(b"a blank", 1))]),
     compile_phrases("a list beginning with a tab", b"\t" + A + b"\n" + A + b"\n", record(A, [1]),
-                    echo=b"\t" + A + b"\n"),
+                    echo=b"\t" + A + b"\n", reasons=[(1, single(b"a tab", 1))]),
     compile_phrases("a list beginning with CR LF", b"\r\n" + A + b"\n", record(A, [1]),
-                    echo=b"\n"),
+                    echo=b"\n", reasons=[(1, EMPTY)]),
 ]

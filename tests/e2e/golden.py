@@ -51,11 +51,64 @@ DIRECTORY = "directory"  # a table value: hanlex.tab is a directory
 BLOCK_BYTES = 256 * 1024
 
 
+def reason(number, text, name=b"in"):
+    """A compiler's reason for a line that gives no record."""
+    return b"%s:%d: %s\n" % (name, number, text)
+
+
+def grouped(number):
+    return "{:,}".format(number).encode()
+
+
+def count_line(compiled, echoed, dropped=0, name=b"in", untold=0):
+    """The line that ends a compiler's run that echoed or dropped a line."""
+    line = b"%s: %s of %s lines compiled; %s echoed" % (
+        name, grouped(compiled), grouped(compiled + echoed + dropped), grouped(echoed))
+    if dropped:
+        line += b", %s dropped (over 8 characters)" % grouped(dropped)
+    if untold:
+        line += b"; the reasons of the %s after the first 100 are not told" % grouped(untold)
+    return line + b"\n"
+
+
+def unlisted(character, syllable, where, phrases=1, unlisted_phrases=1):
+    """The line that ends a run in which a phrase has a character that the table does not list
+    under its syllable; where is "on line 3" or "in the record at byte 7"."""
+    text = b"in: %d of %d phrases %s a character that the table does not list under its " \
+           b"syllable, first %s under %s %s" % (
+               unlisted_phrases, phrases, b"has" if unlisted_phrases == 1 else b"have", character,
+               syllable, where)
+    return text + (b"; were they made with another table?\n" if 2 * unlisted_phrases > phrases
+                   else b"\n")
+
+
+def records_in(data):
+    """How many phrase records the bytes hold, read by their counts."""
+    count, at = 0, 0
+    while at < len(data):
+        at += 4 + 3 * data[at]
+        count += 1
+    return count
+
+
+def report(reasons, records, echo, name=b"in"):
+    """What a compiler writes on standard error after its warnings: the reason for each line
+    that gave no record, (number, text), and the count, taken from the records written and the
+    lines echoed; a reason that begins "dropped:" is a dropped line."""
+    dropped = sum(1 for _, text in reasons if text.startswith(b"dropped:"))
+    echoed = echo.count(b"\n")
+    if not echoed and not dropped:
+        return b""
+    told = b"".join(reason(number, text, name) for number, text in reasons[:100])
+    return told + count_line(records_in(records), echoed, dropped, name,
+                             max(0, len(reasons) - 100))
+
+
 class Case:
     def __init__(self, name, program, args=("in", "out"), table=None, files=None,
                  code_page="GBK", env=None, stdout=b"", stderr=b"", status=0, outputs=None,
                  stdout_file=None, windows=None, links=None, unset=(), modes=None,
-                 skip_as_root=False):
+                 skip_as_root=False, reasons=None):
         self.name = name
         self.program = program
         self.args = list(args)
@@ -73,6 +126,12 @@ class Case:
         self.unset = list(unset)  # environment variables removed for the run
         self.modes = modes or {}  # name -> permission bits, set after the files are made
         self.skip_as_root = skip_as_root  # permissions do not stop root: the case cannot fail
+        # A compiler's reasons, (line number, text), told after the warnings in stderr and
+        # followed by the count, which the expected records and echo give.
+        self.reasons = reasons
+        self.warnings = stderr
+        if reasons is not None:
+            self.stderr = stderr + report(reasons, self.outputs.get("out") or b"", stdout)
 
     def for_windows(self):
         """The case as the Windows build must pass it, or None when it cannot run there."""
@@ -177,29 +236,34 @@ def after_a_compiled_line(cases, first_line, first_record, line_end=b"\n"):
 
     Once a line has compiled, the compilers take the lines of the common kind straight off their
     buffer and leave every other line to the line-by-line path; each line here must come out as
-    it did alone. The cases taken are those of the same program and table with one input of
-    whole lines and nothing on standard error; first_line (which compiles into first_record)
-    also pads the end, so that every line is seen whole with room to spare. A NUL anywhere would
-    send the whole input the line-by-line way, and a control-Z would end it. With line_end CR LF,
-    every line ends so, which reads as LF: inputs that hold a CR of their own are left out."""
+    it did alone, with its reason at its new line number. The cases taken are those of the same
+    program and table with one input of whole lines and no warnings; first_line (which compiles
+    into first_record) also pads the end, so that every line is seen whole with room to spare.
+    A NUL anywhere would send the whole input the line-by-line way, and a control-Z would end
+    it. With line_end CR LF, every line ends so, which reads as LF: inputs that hold a CR of
+    their own are left out."""
     model = cases[0]
     taken = [case for case in cases
              if case.program == model.program and case.table is model.table
              and case.args == ["in", "out"] and case.code_page == "GBK" and case.status == 0
-             and not case.stderr and case.stdout_file is None and not case.env
+             and not case.warnings and case.stdout_file is None and not case.env
              and set(case.files) == {"in"} and set(case.outputs) == {"out"}
              and case.files["in"].endswith(b"\n") and b"\x1a" not in case.files["in"]
              and b"\0" not in case.files["in"]
              and (line_end == b"\n" or b"\r" not in case.files["in"])]
     padding = 8
     source = first_line + b"".join(c.files["in"] for c in taken) + first_line * padding
+    reasons, lines = [], first_line.count(b"\n")
+    for case in taken:
+        reasons += [(lines + number, text) for number, text in case.reasons or []]
+        lines += case.files["in"].count(b"\n")
     return Case("%s the simple cases' lines after a compiled line, %s (%d cases)"
                 % (model.program, "LF" if line_end == b"\n" else "CR LF", len(taken)),
                 model.program, table=model.table,
                 files={"in": source.replace(b"\n", line_end)},
                 outputs={"out": first_record + b"".join(c.outputs["out"] for c in taken) +
                          first_record * padding},
-                stdout=b"".join(c.stdout for c in taken))
+                stdout=b"".join(c.stdout for c in taken), reasons=reasons)
 
 
 LONG_LINE_ENDS = {b"\r\n": "CR LF", b"\r\r\n": "CR CR LF", b"\r\r\r\n": "CR CR CR LF"}
@@ -214,32 +278,32 @@ def long_lines(tail, line_end):
 
 
 def text_pieces(data):
-    """The pieces in which the compilers read a text input without NUL and control-Z: a CR
-    before an LF is dropped, and each line is cut into pieces of at most 999 bytes, its LF in
-    the last."""
+    """The pieces in which the compilers read a text input without NUL and control-Z, each with
+    its line number: a CR before an LF is dropped, and each line is cut into pieces of at most
+    999 bytes, its LF in the last."""
     pieces = []
     lines = data.replace(b"\r\n", b"\n").split(b"\n")
     for i, line in enumerate(lines):
         line += b"\n" if i + 1 < len(lines) else b""
-        pieces += [line[at:at + 999] for at in range(0, len(line), 999)]
+        pieces += [(i + 1, line[at:at + 999]) for at in range(0, len(line), 999)]
     return pieces
 
 
-def pieces_case(name, program, table, data, known):
-    """A case whose records and echo follow piece by piece: a piece that is a key of known (without
-    its LF) gives that record; phrase_from_chars drops a piece of more than 8 byte pairs; any
-    other piece is echoed."""
-    records, echo = [], []
-    for piece in text_pieces(data):
+def pieces_case(name, program, table, data, known, reason_of):
+    """A case whose records, echo and reasons follow piece by piece: a piece that is a key of
+    known (without its LF) gives that record; phrase_from_chars drops a piece of more than 8
+    byte pairs; any other piece is echoed. reason_of gives the reason for a piece."""
+    records, echo, reasons = [], [], []
+    for number, piece in text_pieces(data):
         text = piece[:-1] if piece.endswith(b"\n") else piece
-        if program == "phrase_from_chars" and len(piece) // 2 > 8:
-            continue
-        if text in known:
+        if text in known and (program != "phrase_from_chars" or len(piece) // 2 <= 8):
             records.append(known[text])
-        else:
+            continue
+        reasons.append((number, reason_of(piece)))
+        if program != "phrase_from_chars" or len(piece) // 2 <= 8:
             echo.append(text + b"\n")
     return Case(name, program, table=table, files={"in": data},
-                outputs={"out": b"".join(records)}, stdout=b"".join(echo))
+                outputs={"out": b"".join(records)}, stdout=b"".join(echo), reasons=reasons)
 
 
 def read_starts(data, block, beyond):
@@ -272,23 +336,25 @@ def straddling_offsets(line, tail, line_end):
     return [500, tail_at, tail_at + 1] + list(range(len(line) - len(line_end), len(line)))
 
 
-def long_line_cases(program, table, compiled, tail, fillers, known):
+def long_line_cases(program, table, compiled, tail, fillers, known, reason_of):
     """Lines of 999 bytes and more whose last piece ends in CRs before the LF: after a compiled
     line, and cut by the start of a read at each place that matters (read_starts). compiled,
-    tail and fillers are lines, known maps each that compiles (without LF) to its record."""
+    tail and fillers are lines, known maps each that compiles (without LF) to its record, and
+    reason_of gives the reason for any other piece."""
     cases = []
     for line_end, label in LONG_LINE_ENDS.items():
         lines = long_lines(tail, line_end)
         data = b"".join(compiled + line for line in lines) + compiled
         cases.append(pieces_case("%s lines of 999 bytes and more ending in %s, after a compiled "
-                                 "line" % (program, label), program, table, data, known))
+                                 "line" % (program, label), program, table, data, known,
+                                 reason_of))
         data = b""
         for line in lines:
             for offset in straddling_offsets(line, tail, line_end):
                 data = place_at_read_start(data, line, offset, fillers, BLOCK_BYTES)
         cases.append(pieces_case("%s lines of 999 bytes and more ending in %s, across the start "
                                  "of a read" % (program, label), program, table, data + compiled,
-                                 known))
+                                 known, reason_of))
     return cases
 
 

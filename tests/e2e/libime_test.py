@@ -91,8 +91,7 @@ def check_import(work, bin_dir, codec):
     rejected = lines_of(os.path.join(work, "sc.rejected"))
     assert len(listing) == written and read == written + left_out
     env = dict(os.environ, HANLEX_DIR=work, LC_ALL=LOCALES[codec])
-    subprocess.run([os.path.join(bin_dir, "phrase_dump"), "sc.bin", "back.lst"], cwd=work,
-                   env=env, check=True)
+    unlisted_same = unlisted_phrases(bin_dir, env, work, "back.lst")
     dumped = lines_of(os.path.join(work, "back.lst"))
     # Every line that was not echoed is a record, and dumps back as it went in.
     echoed = set(rejected)
@@ -107,6 +106,36 @@ def check_import(work, bin_dir, codec):
                                                len(rejected), seconds))
     check_merge(work, bin_dir, env, listing[:1000], rejected)
     check_input_kinds(work, bin_dir, env, listing)
+    check_another_table(work, bin_dir, env, unlisted_same, len(dumped))
+
+
+def unlisted_phrases(bin_dir, env, work, listing, table_dir=None):
+    """Dumps sc.bin into listing with the table in table_dir (default: the one in work) and
+    answers how many phrases the dump found with a character not listed under its syllable."""
+    env = dict(env, HANLEX_DIR=table_dir or env["HANLEX_DIR"])
+    result = subprocess.run([os.path.join(bin_dir, "phrase_dump"), "sc.bin", listing], cwd=work,
+                            env=env, capture_output=True)
+    assert result.returncode in (0, 1), result.stderr
+    found = re.search(rb"sc.bin: ([\d,]+) of ([\d,]+) phrases ha", result.stderr)
+    return int(found.group(1).replace(b",", b"")) if found else 0
+
+
+def check_another_table(work, bin_dir, env, unlisted_same, phrases):
+    """With the table the phrases were made with, nearly every character stands in its
+    syllable's list; with a table whose syllable lines are shifted by one (its first dropped),
+    nearly none does, and the dump asks whether another table made them."""
+    shifted = os.path.join(work, "shifted")
+    os.mkdir(shifted)
+    with open(os.path.join(work, "hanlex.tab"), "rb") as f:
+        lines = f.read().split(b"\n")
+    first_entry = lines.index(b"[DICTIONARY]") + 1
+    with open(os.path.join(shifted, "hanlex.tab"), "wb") as f:
+        f.write(b"\n".join(lines[:first_entry] + lines[first_entry + 1:]))
+    unlisted_shifted = unlisted_phrases(bin_dir, env, work, "shifted.lst", shifted)
+    assert unlisted_same < phrases // 100, unlisted_same
+    assert unlisted_shifted > phrases * 95 // 100, unlisted_shifted
+    print("phrases with a character not listed under its syllable: %d of %d with the same "
+          "table, %d with one shifted by a line" % (unlisted_same, phrases, unlisted_shifted))
 
 
 def check_merge(work, bin_dir, env, own, rejected):

@@ -70,15 +70,26 @@ def check_install(build):
         result = subprocess.run([os.path.join(bin_dir, "phrase_from_chars"), phrases, compiled],
                                 env=env, check=True, capture_output=True)
         assert result.stdout.decode("gbk") == "北京\n银行\n长大\n音乐\n白天\n", result.stdout
-        # The sample data is clean: not a single warning.
-        assert result.stderr == b"", result.stderr
+        # The sample data draws no warning: only the reasons for what it echoes and drops.
+        assert result.stderr.decode("gbk").replace(phrases + ":", "") == (
+            "7: 京 has no syllable in the table\n"
+            "8: 行 has 2 syllables: hang, xing\n"
+            "9: 长 has 2 syllables: chang, zhang\n"
+            "10: 乐 has 2 syllables: le, yue\n"
+            "11: 天 has no syllable in the table\n"
+            "12: dropped: 11 characters, more than the 8 of a phrase\n"
+            " 7 of 13 lines compiled; 5 echoed, 1 dropped (over 8 characters)\n"), result.stderr
         result = subprocess.run([os.path.join(bin_dir, "phrase_dump"), compiled, listing],
                                 env=env, check=True, capture_output=True)
         assert result.stderr == b"", result.stderr
-        result = subprocess.run([os.path.join(bin_dir, "phrase_from_syllables"),
-                                 os.path.join(ROOT, "examples", "listing.txt"), compiled],
-                                env=env, check=True, capture_output=True)
-        assert result.stderr == b"", result.stderr
+        listing_name = os.path.join(ROOT, "examples", "listing.txt")
+        result = subprocess.run([os.path.join(bin_dir, "phrase_from_syllables"), listing_name,
+                                 compiled], env=env, check=True, capture_output=True)
+        assert result.stderr.decode().replace(listing_name + ":", "") == (
+            '4: syllable "jing" is not in the table\n'
+            "5: 2 characters but 1 syllable\n"
+            '6: syllable "Xue" is not in the table; "xue" is\n'
+            " 4 of 7 lines compiled; 3 echoed\n"), result.stderr
         with open(listing, "rb") as f:
             lines = f.read().decode("gbk").split("\r\n")
         assert lines[:2] == ["你好\tni hao", "中国\tzhong guo"] and len(lines) == 8, lines

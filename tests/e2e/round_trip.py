@@ -21,7 +21,9 @@ ENTRIES = numbered_syllables(511)  # every index a record can hold
 LISTED_ENTRIES = ENTRIES[:420]  # every index that has a character list
 
 
-def run(options, scratch, program, source, target, warnings_allowed=False):
+def run(options, scratch, program, source, target, warnings_allowed=False, report=b""):
+    """Runs the program and answers its echo; standard error must be report (the reasons and
+    count of what it echoed), with any line end, unless warnings are allowed."""
     env = dict(os.environ, HANLEX_DIR=os.path.join(scratch, "table"),
                LANG=options.platform.locale("GBK"))
     env.pop("LC_ALL", None)
@@ -31,7 +33,8 @@ def run(options, scratch, program, source, target, warnings_allowed=False):
     if emulator_faulted(options.platform, result.stderr):
         print("retry %s: the emulator faulted: %r" % (program, result.stderr))
         result = subprocess.run(command, cwd=scratch, env=env, capture_output=True, timeout=60)
-    if result.returncode != 0 or (result.stderr and not warnings_allowed):
+    report_seen = result.stderr.replace(b"\r\n", b"\n")
+    if result.returncode != 0 or (report_seen != report and not warnings_allowed):
         raise SystemExit("%s failed (%d): %r" % (program, result.returncode, result.stderr))
     return result.stdout
 
@@ -64,7 +67,9 @@ def syllables_round_trip(options, scratch, rng):
         lines.append(text + b"\t" + b" ".join(syllable for syllable, _ in phrase) + b"\n")
     lines.insert(7, b"rejected line\n")
     write(scratch, "listing.txt", b"".join(lines))
-    echo = run(options, scratch, "phrase_from_syllables", "listing.txt", "first.bin")
+    echo = run(options, scratch, "phrase_from_syllables", "listing.txt", "first.bin",
+               report=b"listing.txt:8: 4 characters but 1 syllable\n"
+                      b"listing.txt: 2,000 of 2,001 lines compiled; 1 echoed\n")
     assert echo.replace(b"\r\n", b"\n") == b"rejected line\n", echo[:200]
     run(options, scratch, "phrase_dump", "first.bin", "dumped.txt")
     expected = b"".join(line.replace(b"\n", b"\r\n") for line in lines if line[0] != ord("r"))

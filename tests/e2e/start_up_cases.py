@@ -118,9 +118,12 @@ for program in PROGRAMS:
 # A table with a line of 100,000 bytes, a NUL inside a line, and no newline at its end.
 ROUGH_TABLE = (b"[DICTIONARY]\n" + b"a " + A * 50000 + b"\n" + b"b\0" + b"y" * 100000 + b"\n"
                + b"c " + BA)
+# The list of b is empty (its line holds a NUL), so the dump finds A no character of it.
 ROUGH_RUNS = {
     "phrase_dump": (b"\x03\x00\x01\x02\x03" + A + A + BA + b"\0\0", A + A + BA + b"\ta b c\r\n",
-                    b""),
+                    b"in: 1 of 1 phrases has a character that the table does not list under its "
+                    b"syllable, first " + A + b" under b in the record at byte 0; were they made "
+                    b"with another table?\n"),
     "phrase_from_syllables": (BA + b"\tc\n", b"\x01\x00\x03" + BA + b"\0\0", b""),
     "phrase_from_chars": (A + b"\n", b"\x01\x00\x01" + A + b"\0\0",
                           b'{table}:2: characters of "a" cut to 944 bytes (index 1)\n'),
@@ -151,4 +154,7 @@ CASES.append(Case("phrase_dump letter that comes back", "phrase_dump",
                          b"the table\n"
                          b'{table}:6: syllable "ao" (index 5) overwrites "ai" (index 2): the lines '
                          b"of letter a came back after another letter, so index 2 is no longer in "
-                         b"the table\n"))
+                         b"the table\n"
+                         b"in: 1 of 1 phrases has a character that the table does not list under "
+                         b"its syllable, first " + A + b" under ao in the record at byte 0; were "
+                         b"they made with another table?\n"))

@@ -33,7 +33,7 @@ def save(target, data):
 def long_line_seeds(parts, block):
     """The long lines of a compiler's cases one by one: after a compiled line, and across the
     start of a read."""
-    compiled, tail, fillers, _ = parts
+    compiled, tail, fillers = parts[:3]
     for line_end in golden.LONG_LINE_ENDS:
         for line in golden.long_lines(tail, line_end):
             yield compiled + line + compiled

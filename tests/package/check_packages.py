@@ -39,9 +39,11 @@ def expect_files(names, expected, what):
 def round_trip(examples, run, work):
     """The demo's round trip: phrases.txt -> phrases.bin -> phrases.lst -> again.bin."""
     shutil.copy(os.path.join(examples, "phrases.txt"), work)
-    run("phrase_from_chars", "phrases.txt", "phrases.bin")
-    run("phrase_dump", "phrases.bin", "phrases.lst")
-    run("phrase_from_syllables", "phrases.lst", "again.bin")
+    report = run("phrase_from_chars", "phrases.txt", "phrases.bin").replace(b"\r\n", b"\n")
+    assert report.endswith(b"phrases.txt: 7 of 13 lines compiled; 5 echoed, 1 dropped "
+                           b"(over 8 characters)\n"), report
+    assert run("phrase_dump", "phrases.bin", "phrases.lst") == b""
+    assert run("phrase_from_syllables", "phrases.lst", "again.bin") == b""
     with open(os.path.join(work, "phrases.bin"), "rb") as f:
         first = f.read()
     with open(os.path.join(work, "again.bin"), "rb") as f:
@@ -60,7 +62,8 @@ def posix_runner(bin_dir, examples, work, version):
     def run(program, source, target):
         result = subprocess.run([os.path.join(bin_dir, program), source, target], cwd=work,
                                 env=env, capture_output=True)
-        assert result.returncode == 0 and result.stderr == b"", (program, result)
+        assert result.returncode == 0, (program, result)
+        return result.stderr
 
     for program in PROGRAMS:
         out = subprocess.check_output([os.path.join(bin_dir, program), "--version"], env=env)
@@ -198,7 +201,8 @@ def check_win64(options, scratch):
     def run(program, source, target):
         result = subprocess.run(["/usr/lib/wine/wine64", os.path.join(root, program + ".exe"),
                                  source, target], cwd=work, env=env, capture_output=True)
-        assert result.returncode == 0 and result.stderr == b"", (program, result)
+        assert result.returncode == 0, (program, result)
+        return result.stderr
 
     version = subprocess.run(["/usr/lib/wine/wine64", os.path.join(root, "phrase_dump.exe"),
                               "--version"], env=env, capture_output=True).stdout
