@@ -101,10 +101,15 @@ void walk_section(Stream* table, const char* path, bool keep_lists, bool store, 
     }
 }
 
+// Writes the directory of a place into text, as snprintf does.
+int place_directory(const TablePlace& place, char* text, size_t size) {
+    return snprintf(text, size, "%.*s%s", static_cast<int>(place.head_length), place.head,
+                    place.tail);
+}
+
 // Writes the path of hanlex.tab in place into path (TABLE_PATH_BYTES); false when it does not fit.
 bool place_path(const TablePlace& place, char* path) {
-    int length = snprintf(path, TABLE_PATH_BYTES, "%.*s%s", static_cast<int>(place.head_length),
-                          place.head, place.tail);
+    int length = place_directory(place, path, TABLE_PATH_BYTES);
     if (length <= 0 || static_cast<uint32_t>(length) >= TABLE_PATH_BYTES) {
         return false;
     }
@@ -145,7 +150,8 @@ TableFound open_place(TableSearch* search, uint32_t place) {
 void search_table(TableSearch* search) {
     search->places.count = 0;
     search->places.left_out = 0;
-    const char* directory = getenv("HANLEX_DIR");
+    search->hanlex_dir = getenv("HANLEX_DIR");
+    const char* directory = search->hanlex_dir;
     if (directory != nullptr && directory[0] != '\0') {
         add_table_place(&search->places, directory, static_cast<uint32_t>(strlen(directory)), "",
                         "HANLEX_DIR");
@@ -174,8 +180,8 @@ void add_text(char* message, size_t* length, const char* format, ...) {
 
 // Every place that was searched, a line each, and how to put a table in the first of them.
 void describe_missing_table(const TableSearch* search, char* message) {
-    static char line[TABLE_MESSAGE_BYTES];
-    static char command[TABLE_MESSAGE_BYTES];
+    static char line[TABLE_PLACE_BYTES];
+    static char command[TABLE_PLACE_BYTES];
     size_t length = 0;
     add_text(message, &length, "%s not found; searched, in this order:", TABLE_NAME);
     for (uint32_t place = 0; place < search->places.count; ++place) {
@@ -186,7 +192,7 @@ void describe_missing_table(const TableSearch* search, char* message) {
         add_text(message, &length, "\n  and %u more directories, not searched (at most %u are)",
                  search->places.left_out, TABLE_PLACES_MAX);
     }
-    const char* directory = getenv("HANLEX_DIR");
+    const char* directory = search->hanlex_dir;
     bool named = directory != nullptr && directory[0] != '\0';
     add_text(message, &length, "\n%s",
              named ? "HANLEX_DIR is set, so no other place is searched."
@@ -194,9 +200,7 @@ void describe_missing_table(const TableSearch* search, char* message) {
                  ? "HANLEX_DIR is set but empty, so the usual places are searched."
                  : "HANLEX_DIR is not set, so the usual places are searched.");
     if (search->places.count > 0) {
-        const TablePlace& first = search->places.place[0];
-        snprintf(line, sizeof line, "%.*s%s", static_cast<int>(first.head_length), first.head,
-                 first.tail);
+        place_directory(search->places.place[0], line, sizeof line);
         platform_copy_command(line, command, sizeof command);
         add_text(message, &length,
                  "\nTo put the input method's %s where it is looked for first:\n  %s\nor",
@@ -213,7 +217,7 @@ void describe_missing_table(const TableSearch* search, char* message) {
 }
 
 [[noreturn]] void stop_unreadable(const char* path, int error_number) {
-    static char message[TABLE_MESSAGE_BYTES];
+    static char message[TABLE_PLACE_BYTES];
     snprintf(message, sizeof message, "cannot read the table %s: %s", path, strerror(error_number));
     stop_loading(message);
 }
@@ -230,8 +234,11 @@ void find_table(TableSearch* search) {
 void describe_table_place(const TableSearch* search, uint32_t place, char* text, size_t size) {
     const TablePlace& where = search->places.place[place];
     char path[TABLE_PATH_BYTES];
-    snprintf(text, size, "%.*s%s (%s%s)", static_cast<int>(where.head_length), where.head,
-             where.tail, where.origin, place_path(where, path) ? "" : "; too long, not searched");
+    int length = place_directory(where, text, size);
+    if (length >= 0 && static_cast<size_t>(length) < size) {
+        snprintf(text + length, size - length, " (%s%s)", where.origin,
+                 place_path(where, path) ? "" : "; too long, not searched");
+    }
 }
 
 LineClass classify_line(const char* line) {

@@ -16,11 +16,14 @@ enum LineClass : uint32_t {
 
 const uint32_t TABLE_LINE_BYTES = 1000;  // a line of at most 999 bytes and its NUL
 const uint32_t TABLE_PATH_BYTES = PLATFORM_PATH_BYTES;
+// Room for a place's directory and why it is searched, or for a command that names it twice.
+const uint32_t TABLE_PLACE_BYTES = 2 * TABLE_PATH_BYTES + 128;
 
 enum TableFound : uint8_t { TABLE_FOUND, TABLE_UNREADABLE, TABLE_MISSING };
 
 // Where hanlex.tab was looked for, and what was found.
 struct TableSearch {
+    const char* hanlex_dir;  // HANLEX_DIR's value; nullptr when it is not set
     TablePlaces places;
     TableFound found;
     uint32_t place;               // where the table is, unless TABLE_MISSING
@@ -32,7 +35,7 @@ struct TableSearch {
 // and not empty, otherwise in the system's places in turn, up to the first that holds it.
 void find_table(TableSearch* search);
 
-// Writes "directory (why it is searched)" of a place of the search into text.
+// Writes "directory (why it is searched)" of a place of the search into text (TABLE_PLACE_BYTES).
 void describe_table_place(const TableSearch* search, uint32_t place, char* text, size_t size);
 
 LineClass classify_line(const char* line);

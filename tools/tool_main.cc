@@ -42,7 +42,7 @@ void show_table() {
     uint32_t shown =
         places.count + (more > 0) <= HELP_PLACE_LINES ? places.count : HELP_PLACE_LINES - 1;
     printf("Table:     none found; searched, in this order:\n");
-    static char line[TABLE_PATH_BYTES + 128];
+    static char line[TABLE_PLACE_BYTES];
     for (uint32_t place = 0; place < shown; ++place) {
         describe_table_place(&search, place, line, sizeof line);
         printf("           %s\n", line);
