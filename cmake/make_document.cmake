@@ -1,8 +1,9 @@
 # Makes one document at build time, run as cmake -P with
 #   -D MODE=gzip  -D INPUT=file -D OUTPUT=file.gz   compressed as Debian wants it (-9, no name or
 #                                                   time stamp, so the bytes do not change)
-#   -D MODE=text  -D INPUT=page -D OUTPUT=page.txt  a man page rendered as plain UTF-8 text with
-#                                                   CR LF line ends, for Windows users
+#   -D MODE=text  -D INPUT=page -D OUTPUT=page.txt  a man page rendered as plain ASCII text,
+#                                                   without hyphenation and with CR LF line ends,
+#                                                   for Windows users (any code page reads it)
 #   -D MODE=crlf  -D INPUT=file -D OUTPUT=file.txt  a text file with CR LF line ends
 #   -D MODE=debian-changelog -D INPUT=CHANGELOG.md -D OUTPUT=changelog.gz -D VERSION=x.y.z
 #      -D DATE=yyyy-mm-dd -D MAINTAINER="name <address>"
@@ -11,8 +12,11 @@
 if(MODE STREQUAL "gzip")
     execute_process(COMMAND gzip -9nc ${INPUT} OUTPUT_FILE ${OUTPUT} RESULT_VARIABLE failed)
 elseif(MODE STREQUAL "text")
-    execute_process(COMMAND groff -man -Tutf8 -P-cbou ${INPUT} OUTPUT_VARIABLE text
-        RESULT_VARIABLE failed)
+    execute_process(COMMAND groff -man -Tascii -P-cbou -rHY=0 -ww ${INPUT} OUTPUT_VARIABLE text
+        ERROR_VARIABLE warnings RESULT_VARIABLE failed)
+    if(warnings)
+        message(FATAL_ERROR "${INPUT} does not render as plain text:\n${warnings}")
+    endif()
 elseif(MODE STREQUAL "debian-changelog")
     # Debian reads a native package's changelog.gz as a Debian changelog: one entry for the
     # version, its lines those of the version's section, each indented by two spaces.

@@ -9,18 +9,45 @@
 // Decides the process's code page (its lead bytes) once, before any text is handled.
 void platform_start();
 
-// Writes the directory that holds the table file into directory, NUL-terminated, and returns its
-// length. Returns 0 when the system gives no directory, and a length of size or more (with
-// nothing usable written) when the directory does not fit.
-uint32_t platform_table_directory(char* directory, uint32_t size);
+// Separator between a directory and a file name.
+extern const char PLATFORM_PATH_SEPARATOR;
 
-// Where the table directory comes from, for the user: "HANLEX_DIR", "the built-in default" or
-// "the system directory".
-const char* platform_table_directory_origin();
+// Room for a path and its NUL in the programs' fixed buffers.
+const uint32_t PLATFORM_PATH_BYTES = 1024;
 
-// Tells the user, after a table that was not found, how to point the programs at one (POSIX; on
-// Windows the message box is the whole message).
-void platform_show_table_hint(const char* caption);
+// A directory that may hold the table, and why it is searched, for the user: head_length bytes
+// at head (a directory of its own, or one of a list such as XDG_DATA_DIRS), followed by tail.
+struct TablePlace {
+    const char* head;
+    uint32_t head_length;
+    const char* tail;
+    const char* origin;
+};
+
+const uint32_t TABLE_PLACES_MAX = 16;
+
+// The directories searched for the table, in order. A directory beyond the first
+// TABLE_PLACES_MAX is not searched, only counted in left_out.
+struct TablePlaces {
+    TablePlace place[TABLE_PLACES_MAX];
+    uint32_t count;
+    uint32_t left_out;
+};
+
+// Adds a directory, without a separator at its end, to places; a directory that is already there
+// is searched once, in its first place.
+void add_table_place(TablePlaces* places, const char* head, uint32_t head_length, const char* tail,
+                     const char* origin);
+
+// Adds the places where this system keeps the table, for a run where HANLEX_DIR names none.
+void platform_table_places(TablePlaces* places);
+
+// Writes the command that copies hanlex.tab from the current directory into directory.
+void platform_copy_command(const char* directory, char* text, size_t size);
+
+// Tells the user a message that stops the program: on standard error, as "caption: text", and
+// where nobody would see that, also in a window.
+void platform_report(const char* caption, const char* text);
 
 // The setting that chose the code page, for the user: "LC_CTYPE=zh_CN.GBK" or "ANSI code page 936".
 void platform_code_page_setting(char* text, size_t size);
@@ -33,12 +60,6 @@ void platform_code_page_name(char* text, size_t size);
 
 // Whether a lone argument asks for help: "--help", and on Windows also "/?".
 bool platform_is_help_option(const char* argument);
-
-// Separator between a directory and a file name.
-extern const char PLATFORM_PATH_SEPARATOR;
-
-// Shows the user a message that needs attention before the process ends.
-void platform_show_message(const char* caption, const char* text);
 
 // What a file name leads to, for telling whether two names are one file.
 enum FileKind : uint8_t { FILE_MISSING, FILE_REGULAR, FILE_DIRECTORY, FILE_OTHER };

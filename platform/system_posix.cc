@@ -1,6 +1,7 @@
-// POSIX: the table directory comes from HANLEX_DIR or a directory chosen when the programs were
-// built, the code page from the locale variables, and messages go to standard error.
+// POSIX: the table is searched for where the XDG base directory specification keeps data, the
+// code page comes from the locale variables, and messages go to standard error.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,8 +10,10 @@
 #include "platform/code_page.h"
 #include "platform/system.h"
 
-#ifndef PHRASETOOLS_TABLE_DIR
-#error "PHRASETOOLS_TABLE_DIR must name the default table directory"
+// PHRASETOOLS_DATA_FROM_BIN: the data directory as seen from the programs' own ("../share").
+// PHRASETOOLS_TABLE_DIR: a directory searched before that one beside the programs, or "" for none.
+#if !defined(PHRASETOOLS_DATA_FROM_BIN) || !defined(PHRASETOOLS_TABLE_DIR)
+#error "PHRASETOOLS_DATA_FROM_BIN and PHRASETOOLS_TABLE_DIR must be defined"
 #endif
 
 const char PLATFORM_PATH_SEPARATOR = '/';
@@ -48,46 +51,108 @@ FileIdentity identity_of_status(const struct stat& status) {
     return {kind, static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
 }
 
+// The user's own data directory: XDG_DATA_HOME when it is an absolute path, as the specification
+// asks, otherwise ~/.local/share. Without a home there is none.
+void add_data_home(TablePlaces* places) {
+    const char* value = getenv("XDG_DATA_HOME");
+    if (value != nullptr && value[0] == '/') {
+        add_table_place(places, value, static_cast<uint32_t>(strlen(value)), "/phrasetools",
+                        "XDG_DATA_HOME");
+        return;
+    }
+    const char* home = getenv("HOME");
+    if (home == nullptr || home[0] == '\0') {
+        return;
+    }
+    const char* origin = value == nullptr   ? "XDG_DATA_HOME unset, so ~/.local/share"
+                         : value[0] == '\0' ? "XDG_DATA_HOME empty, so ~/.local/share"
+                                            : "XDG_DATA_HOME not absolute, so ~/.local/share";
+    add_table_place(places, home, static_cast<uint32_t>(strlen(home)), "/.local/share/phrasetools",
+                    origin);
+}
+
+// The system's data directories: each absolute one of XDG_DATA_DIRS, or its default.
+void add_data_dirs(TablePlaces* places) {
+    const char* value = getenv("XDG_DATA_DIRS");
+    const char* origin = "XDG_DATA_DIRS";
+    if (value == nullptr || value[0] == '\0') {
+        origin = value == nullptr ? "XDG_DATA_DIRS unset, so its default"
+                                  : "XDG_DATA_DIRS empty, so its default";
+        value = "/usr/local/share:/usr/share";
+    }
+    // Empty and relative entries are no directories of the specification's: they are passed over.
+    for (const char* start = value;;) {
+        const char* end = strchr(start, ':');
+        end = end != nullptr ? end : start + strlen(start);
+        if (start[0] == '/') {
+            add_table_place(places, start, static_cast<uint32_t>(end - start), "/phrasetools",
+                            origin);
+        }
+        if (end[0] == '\0') {
+            return;
+        }
+        start = end + 1;
+    }
+}
+
+// Length of the directory part of path[0, length), without the separator; 0 for the root.
+size_t parent_length(const char* path, size_t length) {
+    while (length > 0 && path[length - 1] != '/') {
+        --length;
+    }
+    while (length > 0 && path[length - 1] == '/') {
+        --length;
+    }
+    return length;
+}
+
+// The data directory beside the running program's own directory, so that an unpacked archive
+// or an install under any prefix finds its table without a rebuild; nullptr where the system
+// does not tell where the program is (/proc/self/exe, with links resolved, is Linux's).
+const char* data_beside_program() {
+    static char directory[PLATFORM_PATH_BYTES];
+    ssize_t length = readlink("/proc/self/exe", directory, sizeof directory);
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof directory) {
+        return nullptr;
+    }
+    size_t kept = parent_length(directory, static_cast<size_t>(length));
+    const char* rest = PHRASETOOLS_DATA_FROM_BIN;
+    while (rest[0] == '.' && rest[1] == '.' && (rest[2] == '/' || rest[2] == '\0')) {
+        kept = parent_length(directory, kept);
+        rest += rest[2] == '/' ? 3 : 2;
+    }
+    int written = snprintf(directory + kept, sizeof directory - kept, "/%s%sphrasetools", rest,
+                           rest[0] != '\0' ? "/" : "");
+    return written > 0 && static_cast<size_t>(written) < sizeof directory - kept ? directory
+                                                                                 : nullptr;
+}
+
 }  // namespace
 
 void platform_start() {
     set_code_page_of_locale(locale_value());
 }
 
-uint32_t platform_table_directory(char* directory, uint32_t size) {
-    const char* value = set_variable("HANLEX_DIR");
-    if (value == nullptr) {
-        value = PHRASETOOLS_TABLE_DIR;
+void platform_table_places(TablePlaces* places) {
+    add_data_home(places);
+    add_data_dirs(places);
+    if (PHRASETOOLS_TABLE_DIR[0] != '\0') {
+        add_table_place(places, PHRASETOOLS_TABLE_DIR, sizeof PHRASETOOLS_TABLE_DIR - 1, "",
+                        "chosen when the programs were built");
     }
-    size_t length = strlen(value);
-    if (length >= size) {
-        return length >= UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(length);
+    const char* beside = data_beside_program();
+    if (beside != nullptr) {
+        add_table_place(places, beside, static_cast<uint32_t>(strlen(beside)), "",
+                        "beside the program");
     }
-    memcpy(directory, value, length + 1);
-    return static_cast<uint32_t>(length);
 }
 
-void platform_show_message(const char* caption, const char* text) {
+void platform_copy_command(const char* directory, char* text, size_t size) {
+    snprintf(text, size, "mkdir -p \"%s\" && cp hanlex.tab \"%s/\"", directory, directory);
+}
+
+void platform_report(const char* caption, const char* text) {
     fprintf(stderr, "%s: %s\n", caption, text);
-}
-
-const char* platform_table_directory_origin() {
-    return set_variable("HANLEX_DIR") != nullptr ? "HANLEX_DIR" : "the built-in default";
-}
-
-void platform_show_table_hint(const char* caption) {
-    const char* value = set_variable("HANLEX_DIR");
-    if (value != nullptr) {
-        fprintf(stderr,
-                "%s: HANLEX_DIR=%s names the table's directory; set it to the directory that "
-                "holds hanlex.tab, or unset it to use the built-in default %s\n",
-                caption, value, PHRASETOOLS_TABLE_DIR);
-    } else {
-        fprintf(stderr,
-                "%s: HANLEX_DIR is not set, so the built-in default %s is used; set HANLEX_DIR "
-                "to the directory that holds hanlex.tab\n",
-                caption, PHRASETOOLS_TABLE_DIR);
-    }
 }
 
 void platform_code_page_setting(char* text, size_t size) {

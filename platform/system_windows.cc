@@ -1,5 +1,6 @@
-// Windows: the table lies in the system directory, the code page is the system's ANSI code page,
-// and the missing-table message is a message box.
+// Windows: the table lies in a system directory or beside the program, the code page is the
+// system's ANSI code page, and a message that stops a program started from Explorer is also shown
+// in a message box.
 #include <io.h>
 #include <windows.h>
 
@@ -27,6 +28,15 @@ FileIdentity identity_of_handle(HANDLE handle) {
     return {kind, info.dwVolumeSerialNumber, file};
 }
 
+// A directory the system wrote into directory, of length bytes; 0 when it wrote none, and a
+// length of the buffer's size or more when it did not fit.
+void add_directory(TablePlaces* places, const char* directory, uint32_t length,
+                   const char* origin) {
+    if (length > 0 && length < PLATFORM_PATH_BYTES) {
+        add_table_place(places, directory, length, "", origin);
+    }
+}
+
 }  // namespace
 
 void platform_start() {
@@ -42,12 +52,53 @@ void platform_start() {
     set_lead_bytes(ranges, count);
 }
 
-uint32_t platform_table_directory(char* directory, uint32_t size) {
-    return GetSystemDirectoryA(directory, size);
+// Input methods put the table in the system directory. A 64-bit Windows has two, and a 32-bit
+// program sees SysWOW64 by the name System32: each build also searches the other one, under the
+// name that reaches it, so that both find a table wherever the input method put it. Last comes
+// the program's own directory, where an unpacked zip keeps it.
+void platform_table_places(TablePlaces* places) {
+    static char system[PLATFORM_PATH_BYTES];
+    static char other[PLATFORM_PATH_BYTES];
+    static char program[PLATFORM_PATH_BYTES];
+    add_directory(places, system, GetSystemDirectoryA(system, sizeof system),
+                  "the system directory");
+    BOOL wow64 = FALSE;
+    if (sizeof(void*) == 8) {
+        add_directory(places, other, GetSystemWow64DirectoryA(other, sizeof other),
+                      "the 32-bit system directory");
+    } else if (IsWow64Process(GetCurrentProcess(), &wow64) && wow64) {
+        uint32_t length = GetWindowsDirectoryA(other, sizeof other);
+        int written = length > 0 && length < sizeof other
+                          ? snprintf(other + length, sizeof other - length, "\\Sysnative")
+                          : 0;
+        add_directory(places, other, written > 0 ? length + written : 0,
+                      "the 64-bit system directory");
+    }
+    uint32_t length = GetModuleFileNameA(nullptr, program, sizeof program);
+    while (length > 0 && length < sizeof program && program[length - 1] != '\\') {
+        --length;
+    }
+    add_directory(places, program, length < sizeof program ? length : 0, "the program's directory");
 }
 
-void platform_show_message(const char* caption, const char* text) {
-    MessageBoxA(nullptr, text, caption, 0);
+void platform_copy_command(const char* directory, char* text, size_t size) {
+    // Only administrators may write below the Windows directory, where the system directories are.
+    char windows[PLATFORM_PATH_BYTES];
+    uint32_t length = GetWindowsDirectoryA(windows, sizeof windows);
+    bool protected_place =
+        length > 0 && length < sizeof windows && _strnicmp(directory, windows, length) == 0;
+    snprintf(text, size, "copy hanlex.tab \"%s\\\"%s", directory,
+             protected_place ? "   (in a cmd run as administrator)" : "");
+}
+
+// A console that holds this process alone was made for it: the program was started from
+// Explorer, and its window closes when it ends, before anyone can read the message there.
+void platform_report(const char* caption, const char* text) {
+    fprintf(stderr, "%s: %s\n", caption, text);
+    DWORD processes[2];
+    if (GetConsoleProcessList(processes, 2) == 1) {
+        MessageBoxA(nullptr, text, caption, 0);
+    }
 }
 
 FileIdentity platform_identity_of_open_file(FILE* file) {
@@ -66,12 +117,6 @@ FileIdentity platform_identity_of_name(const char* name) {
     CloseHandle(handle);
     return identity;
 }
-
-const char* platform_table_directory_origin() {
-    return "the system directory";
-}
-
-void platform_show_table_hint(const char*) {}
 
 void platform_code_page_setting(char* text, size_t size) {
     snprintf(text, size, "ANSI code page %u", GetACP());

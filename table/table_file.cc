@@ -1,5 +1,7 @@
 #include "table/table_file.h"
 
+#include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,11 +15,17 @@ namespace {
 
 const char TABLE_NAME[] = "hanlex.tab";
 
+// Room for every place searched, a line each, and how to put a table in the first.
+const size_t TABLE_MESSAGE_BYTES = 24 * 1024;
+
 FileIdentity TableIdentity = {FILE_MISSING, 0, 0};
 
 // Problems of table lines that are not told: those of the character lists, to a program that
 // does not find syllables by them.
 uint32_t QuietProblems = 0;
+
+// The table file, open from its finding to the end of its loading.
+Stream Table;
 
 struct ProblemText {
     uint32_t problem;
@@ -97,33 +105,144 @@ void walk_section(Stream* table, const char* path, bool keep_lists, bool store, 
     }
 }
 
-[[noreturn]] void report_table_failure(const char* text, bool not_found) {
-    platform_show_message("init", text);
-    if (not_found) {
-        platform_show_table_hint("init");
+// Writes the directory of a place into text, as snprintf does.
+int place_directory(const TablePlace& place, char* text, size_t size) {
+    return snprintf(text, size, "%.*s%s", static_cast<int>(place.head_length), place.head,
+                    place.tail);
+}
+
+// Writes the path of hanlex.tab in place into path (TABLE_PATH_BYTES); false when it does not fit.
+bool place_path(const TablePlace& place, char* path) {
+    int length = place_directory(place, path, TABLE_PATH_BYTES);
+    if (length <= 0 || static_cast<uint32_t>(length) >= TABLE_PATH_BYTES) {
+        return false;
     }
+    const char separator[2] = {PLATFORM_PATH_SEPARATOR, '\0'};
+    int added = snprintf(path + length, TABLE_PATH_BYTES - length, "%s%s",
+                         path[length - 1] != PLATFORM_PATH_SEPARATOR ? separator : "", TABLE_NAME);
+    return static_cast<uint32_t>(length + added) < TABLE_PATH_BYTES;
+}
+
+// Opens the table of a place into Table. TABLE_MISSING when it is not there (or its path is too
+// long to be searched): then the search goes on. A table that is there but cannot be read ends
+// the search, since a table further on would give other syllable indices.
+TableFound open_place(TableSearch* search, uint32_t place) {
+    if (!place_path(search->places.place[place], search->path)) {
+        return TABLE_MISSING;
+    }
+    errno = 0;
+    if (stream_open(&Table, search->path, READ_TEXT)) {
+        if (platform_identity_of_open_file(Table.file).kind != FILE_DIRECTORY) {
+            return TABLE_FOUND;
+        }
+        stream_close(&Table);
+        search->error_number = EISDIR;
+        return TABLE_UNREADABLE;
+    }
+    int error = errno;
+    // POSIX opens a directory and fails at its first read; Windows calls it a lack of permission.
+    if (platform_identity_of_name(search->path).kind == FILE_DIRECTORY) {
+        error = EISDIR;
+    } else if (error == ENOENT || error == ENOTDIR) {
+        return TABLE_MISSING;
+    }
+    search->error_number = error != 0 ? error : EIO;
+    return TABLE_UNREADABLE;
+}
+
+// Searches as find_table does; a table found is left open in Table.
+void search_table(TableSearch* search) {
+    search->places.count = 0;
+    search->places.left_out = 0;
+    search->hanlex_dir = getenv("HANLEX_DIR");
+    const char* directory = search->hanlex_dir;
+    if (directory != nullptr && directory[0] != '\0') {
+        add_table_place(&search->places, directory, static_cast<uint32_t>(strlen(directory)), "",
+                        "HANLEX_DIR");
+    } else {
+        platform_table_places(&search->places);
+    }
+    search->found = TABLE_MISSING;
+    for (uint32_t place = 0; place < search->places.count && search->found == TABLE_MISSING;
+         ++place) {
+        search->place = place;
+        search->found = open_place(search, place);
+    }
+}
+
+// Adds to the text in message (TABLE_MESSAGE_BYTES), of which *length bytes are taken.
+void add_text(char* message, size_t* length, const char* format, ...) {
+    if (*length >= TABLE_MESSAGE_BYTES - 1) {
+        return;
+    }
+    va_list arguments;
+    va_start(arguments, format);
+    int added = vsnprintf(message + *length, TABLE_MESSAGE_BYTES - *length, format, arguments);
+    va_end(arguments);
+    *length = added < 0 ? *length : *length + static_cast<size_t>(added);
+}
+
+// Every place that was searched, a line each, and how to put a table in the first of them.
+void describe_missing_table(const TableSearch* search, char* message) {
+    static char line[TABLE_PLACE_BYTES];
+    static char command[TABLE_PLACE_BYTES];
+    size_t length = 0;
+    add_text(message, &length, "%s not found; searched, in this order:", TABLE_NAME);
+    for (uint32_t place = 0; place < search->places.count; ++place) {
+        describe_table_place(search, place, line, sizeof line);
+        add_text(message, &length, "\n  %s", line);
+    }
+    if (search->places.left_out > 0) {
+        add_text(message, &length, "\n  and %u more directories, not searched (at most %u are)",
+                 search->places.left_out, TABLE_PLACES_MAX);
+    }
+    const char* directory = search->hanlex_dir;
+    bool named = directory != nullptr && directory[0] != '\0';
+    add_text(message, &length, "\n%s",
+             named ? "HANLEX_DIR is set, so no other place is searched."
+             : directory != nullptr
+                 ? "HANLEX_DIR is set but empty, so the usual places are searched."
+                 : "HANLEX_DIR is not set, so the usual places are searched.");
+    if (search->places.count > 0) {
+        place_directory(search->places.place[0], line, sizeof line);
+        platform_copy_command(line, command, sizeof command);
+        add_text(message, &length,
+                 "\nTo put the input method's %s where it is looked for first:\n  %s\nor",
+                 TABLE_NAME, command);
+    }
+    add_text(message, &length, "%sset HANLEX_DIR to the directory that holds it%s.",
+             search->places.count > 0 ? " " : "\n",
+             named ? ", or unset it to search the usual places" : "");
+}
+
+[[noreturn]] void stop_loading(const char* message) {
+    platform_report("init", message);
     exit(1);
+}
+
+[[noreturn]] void stop_unreadable(const char* path, int error_number) {
+    static char message[TABLE_PLACE_BYTES];
+    snprintf(message, sizeof message, "cannot read the table %s: %s", path, strerror(error_number));
+    stop_loading(message);
 }
 
 }  // namespace
 
-bool table_file_path(char* path, char* message) {
-    uint32_t length = platform_table_directory(path, TABLE_PATH_BYTES);
-    if (length == 0) {
-        snprintf(message, TABLE_LINE_BYTES, "%s can not found (no table directory)", TABLE_NAME);
-        return false;
+void find_table(TableSearch* search) {
+    search_table(search);
+    if (search->found == TABLE_FOUND) {
+        stream_close(&Table);
     }
-    bool separator = length < TABLE_PATH_BYTES && path[length - 1] != PLATFORM_PATH_SEPARATOR;
-    if (length >= TABLE_PATH_BYTES || length + separator + sizeof TABLE_NAME > TABLE_PATH_BYTES) {
-        snprintf(message, TABLE_LINE_BYTES, "%s can not found (table directory path too long)",
-                 TABLE_NAME);
-        return false;
+}
+
+void describe_table_place(const TableSearch* search, uint32_t place, char* text, size_t size) {
+    const TablePlace& where = search->places.place[place];
+    char path[TABLE_PATH_BYTES];
+    int length = place_directory(where, text, size);
+    if (length >= 0 && static_cast<size_t>(length) < size) {
+        snprintf(text + length, size - length, " (%s%s)", where.origin,
+                 place_path(where, path) ? "" : "; too long, not searched");
     }
-    if (separator) {
-        path[length++] = PLATFORM_PATH_SEPARATOR;
-    }
-    memcpy(path + length, TABLE_NAME, sizeof TABLE_NAME);
-    return true;
 }
 
 LineClass classify_line(const char* line) {
@@ -168,31 +287,30 @@ bool walk_table_file(Stream* table, const char* path, bool keep_lists) {
 }
 
 void load_syllable_table(bool keep_lists) {
-    static char path[TABLE_PATH_BYTES];
-    static char message[TABLE_LINE_BYTES];
-    static Stream table;
-    if (!table_file_path(path, message)) {
-        report_table_failure(message, true);
+    static TableSearch search;
+    static char message[TABLE_MESSAGE_BYTES];
+    search_table(&search);
+    if (search.found == TABLE_MISSING) {
+        describe_missing_table(&search, message);
+        stop_loading(message);
     }
-    if (!stream_open(&table, path, READ_TEXT)) {
-        snprintf(message, sizeof message, "%s can not found", path);
-        report_table_failure(message, true);
+    if (search.found == TABLE_UNREADABLE) {
+        stop_unreadable(search.path, search.error_number);
     }
-    TableIdentity = platform_identity_of_open_file(table.file);
+    TableIdentity = platform_identity_of_open_file(Table.file);
     // Every program checks phrases against the character lists; only one that finds syllables
     // by them (keep_lists) is told what of them could not be kept.
     QuietProblems = keep_lists ? 0 : ENTRY_LIST_CUT | ENTRY_NO_LIST_SLOT;
-    bool complete = walk_table_file(&table, path, true);
-    stream_close(&table);
+    bool complete = walk_table_file(&Table, search.path, true);
+    stream_close(&Table);
     if (!complete) {
-        snprintf(message, sizeof message, "%s can not read (%s)", path, stream_error_text(&table));
-        report_table_failure(message, false);
+        stop_unreadable(search.path, Table.error_number);
     }
     if (index_syllable_texts() == 0) {
         fprintf(stderr,
                 "%s: holds no syllable (no [DICTIONARY] section, or none of its lines could be "
                 "stored): no phrase can be compiled or listed\n",
-                path);
+                search.path);
     }
     index_character_lists();
 }

@@ -3,15 +3,20 @@
 A case names a program, the files it starts with, its arguments, and what it must leave behind:
 standard output, standard error, exit status, and the bytes of every file it must write (or
 None for a file that must not exist). Every case also checks that the table is left as it was.
-Placeholders in expected texts: {dir} the case's scratch directory, {program} the program as it
-was started, {table} the table's path, {default_table_dir} the built-in table directory,
-{version} the project's version, and the
+Placeholders in expected texts: {dir} the case's scratch directory ({windir} as Windows names
+it), {program} the program as it was started, {table} the table's path, {beside_program} the
+last place searched for the table (POSIX: share/phrasetools beside the program's directory;
+Windows: the program's directory), {version} the project's version, and the
 code page's words, which differ between POSIX and Windows: {no_lead_setting} the setting that
 gives no double-byte characters, {code_page_advice} how to choose one, {code_page_name} the
 double-byte code page's name.
 
+Every run starts with HOME in the scratch directory and no XDG_DATA_HOME or XDG_DATA_DIRS, so that
+no table of the machine's user is found; on POSIX HANLEX_DIR names the scratch directory's table.
+
 With --windows the programs are the Windows build, run through --emulator (Wine): the table
-lies in the Windows system directory of WINEPREFIX, the code page follows LANG (zh_CN.UTF-8 gives
+lies in the Windows system directory of WINEPREFIX (and no table in its syswow64, unless a case
+puts one there in system_tables), HANLEX_DIR is not set, the code page follows LANG (zh_CN.UTF-8 gives
 code page 936, whose lead bytes are those of GBK), and standard output and standard error are in
 text mode, so every expected line end is CR LF. Where Windows differs by design, a case says so
 in its windows argument: "skip", or the expectations that replace the POSIX ones.
@@ -104,11 +109,63 @@ def report(reasons, records, echo, name=b"in"):
                              max(0, len(reasons) - 100))
 
 
+# The places searched for the table when HANLEX_DIR names none, each (directory, why), as a case
+# sees them: HOME is the scratch directory's home, XDG_DATA_HOME and XDG_DATA_DIRS are unset.
+POSIX_PLACES = [(b"{dir}/home/.local/share/phrasetools", b"XDG_DATA_HOME unset, so ~/.local/share"),
+                (b"/usr/local/share/phrasetools", b"XDG_DATA_DIRS unset, so its default"),
+                (b"/usr/share/phrasetools", b"XDG_DATA_DIRS unset, so its default"),
+                (b"{beside_program}", b"beside the program")]
+WINDOWS_PLACES = [(b"C:\\windows\\system32", b"the system directory"),
+                  (b"C:\\windows\\syswow64", b"the 32-bit system directory"),
+                  (b"{beside_program}", b"the program's directory")]
+HANLEX_DIR_STATES = {
+    None: b"HANLEX_DIR is not set, so the usual places are searched.\n",
+    "": b"HANLEX_DIR is set but empty, so the usual places are searched.\n",
+    "set": b"HANLEX_DIR is set, so no other place is searched.\n",
+}
+
+
+def missing_table(places, hanlex_dir=None, windows=False):
+    """The message of a table found in none of places, each (directory, why it is searched).
+    hanlex_dir is None when HANLEX_DIR is unset, "" when it is empty, "set" otherwise. The
+    Windows message has LF line ends here, as the cases write every expectation."""
+    first = places[0][0]
+    if windows:
+        command = b'copy hanlex.tab "' + first + b'\\"'
+        if first.lower().startswith(b"c:\\windows"):
+            command += b"   (in a cmd run as administrator)"
+    else:
+        command = b'mkdir -p "' + first + b'" && cp hanlex.tab "' + first + b'/"'
+    return (b"init: hanlex.tab not found; searched, in this order:\n" +
+            b"".join(b"  %s (%s)\n" % place for place in places) +
+            HANLEX_DIR_STATES[hanlex_dir] +
+            b"To put the input method's hanlex.tab where it is looked for first:\n  " + command +
+            b"\nor set HANLEX_DIR to the directory that holds it" +
+            (b", or unset it to search the usual places" if hanlex_dir == "set" else b"") + b".\n")
+
+
+def table_help(path, origin, place, count):
+    """The Table lines of --help for a table found in place (from 1) of count."""
+    return (b"Table:     %s\n           (%s; place %d of %d in the search order)\n"
+            % (path, origin, place, count))
+
+
+def table_help_missing(places):
+    """The Table lines of --help when no place holds a table."""
+    return (b"Table:     none found; searched, in this order:\n" +
+            b"".join(b"           %s (%s)\n" % place for place in places))
+
+
+def crlf(text):
+    return text.replace(b"\n", b"\r\n")
+
+
 class Case:
     def __init__(self, name, program, args=("in", "out"), table=None, files=None,
                  code_page="GBK", env=None, stdout=b"", stderr=b"", status=0, outputs=None,
                  stdout_file=None, windows=None, links=None, unset=(), modes=None,
-                 skip_as_root=False, reasons=None):
+                 skip_as_root=False, reasons=None, program_dir=None, system_tables=None,
+                 posix=None):
         self.name = name
         self.program = program
         self.args = list(args)
@@ -124,6 +181,9 @@ class Case:
         self.windows = windows or {}  # "skip", or what replaces the expectations on Windows
         self.links = links or {}  # name -> ("hard" or "symbolic", target), made after the files
         self.unset = list(unset)  # environment variables removed for the run
+        self.program_dir = program_dir  # run a copy of the program in this scratch directory
+        self.system_tables = system_tables or {}  # Windows: "system32"/"syswow64" -> bytes
+        self.posix = posix  # "skip" for a case of Windows alone
         self.modes = modes or {}  # name -> permission bits, set after the files are made
         self.skip_as_root = skip_as_root  # permissions do not stop root: the case cannot fail
         # A compiler's reasons, (line number, text), told after the warnings in stderr and
@@ -141,7 +201,8 @@ class Case:
                     self.env, self.stdout.replace(b"\n", b"\r\n"),
                     self.stderr.replace(b"\n", b"\r\n"), self.status, self.outputs,
                     self.stdout_file, links=self.links, unset=self.unset, modes=self.modes,
-                    skip_as_root=self.skip_as_root)
+                    skip_as_root=self.skip_as_root, program_dir=self.program_dir,
+                    system_tables=self.system_tables)
         for key, value in self.windows.items():
             setattr(case, key, value)
         return case
@@ -429,26 +490,38 @@ def expand(text, values):
 class Platform:
     """Where the table goes and how the programs are named and started."""
 
-    def __init__(self, bin_dir, emulator, windows_system_dir, default_table_dir="", version=""):
+    def __init__(self, bin_dir, emulator, windows_system_dir, version=""):
         self.bin_dir = bin_dir
         self.version = version
-        self.default_table_dir = default_table_dir
         self.emulator = emulator
         self.windows = windows_system_dir is not None
         self.windows_system_dir = windows_system_dir
 
-    def program(self, name):
-        return os.path.join(self.bin_dir, name + (".exe" if self.windows else ""))
+    def program(self, name, bin_dir=None):
+        return os.path.join(bin_dir or self.bin_dir, name + (".exe" if self.windows else ""))
 
-    def shown_program(self, name):
-        """The program's name as the program sees it in argv[0]."""
-        path = self.program(name)
+    def shown_path(self, path):
+        """A path as the programs see it: Wine's drive Z: is the root."""
         return "Z:" + path.replace("/", "\\") if self.windows else path
+
+    def beside_program(self, bin_dir):
+        """The last place searched for the table, for programs in bin_dir."""
+        if self.windows:
+            return self.shown_path(bin_dir)
+        return os.path.join(os.path.dirname(bin_dir), "share", "phrasetools")
 
     def table_path(self, scratch):
         if self.windows:
             return os.path.join(self.windows_system_dir, "hanlex.tab")
         return os.path.join(scratch, "table", "hanlex.tab")
+
+    def table_env(self, scratch):
+        """What points the programs at the table of table_path."""
+        return {} if self.windows else {"HANLEX_DIR": os.path.join(scratch, "table")}
+
+    def system_table_path(self, name):
+        """Windows: hanlex.tab in the prefix's system32 or syswow64."""
+        return os.path.join(os.path.dirname(self.windows_system_dir), name, "hanlex.tab")
 
     def shown_table(self, scratch):
         return "C:\\windows\\system32\\hanlex.tab" if self.windows else self.table_path(scratch)
@@ -486,14 +559,25 @@ def run_case(case, platform):
     scratch = tempfile.mkdtemp(prefix="phrasetools_")
     try:
         os.mkdir(os.path.join(scratch, "table"))
+        os.mkdir(os.path.join(scratch, "home"))
+        if platform.windows:
+            place_table(platform.system_table_path("syswow64"), None)
         place_table(platform.table_path(scratch), case.table)
+        for name, data in case.system_tables.items():
+            place_table(platform.system_table_path(name), data)
         for name, data in case.files.items():
             path = os.path.join(scratch, name)
             if data is None:
                 os.makedirs(path, exist_ok=True)
                 continue
+            os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "wb") as f:
                 f.write(data)
+        bin_dir = platform.bin_dir
+        if case.program_dir:
+            bin_dir = os.path.join(scratch, case.program_dir)
+            os.makedirs(bin_dir, exist_ok=True)
+            shutil.copy(platform.program(case.program), bin_dir)
         for name, (kind, target) in case.links.items():
             if kind == "hard":
                 os.link(os.path.join(scratch, target), os.path.join(scratch, name))
@@ -501,13 +585,17 @@ def run_case(case, platform):
                 os.symlink(target, os.path.join(scratch, name))
         for name, mode in case.modes.items():
             os.chmod(os.path.join(scratch, name), mode)
-        env = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
-        env["HANLEX_DIR"] = os.path.join(scratch, "table")
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith("LC_") and k not in ("HANLEX_DIR", "XDG_DATA_HOME",
+                                                        "XDG_DATA_DIRS")}
+        env.update(platform.table_env(scratch))
+        env["HOME"] = os.path.join(scratch, "home")
         env["LANG"] = platform.locale(case.code_page)
-        env.update({k: v.replace("{dir}", scratch) for k, v in case.env.items()})
+        env.update({k: v.replace("{dir}", scratch).replace("{windir}", platform.shown_path(scratch))
+                    for k, v in case.env.items()})
         for name in case.unset:
             env.pop(name, None)
-        command = platform.emulator + [platform.program(case.program)] + case.args
+        command = platform.emulator + [platform.program(case.program, bin_dir)] + case.args
         stdout_target = open(case.stdout_file, "wb") if case.stdout_file else subprocess.PIPE
         try:
             result = subprocess.run(command, cwd=scratch, env=env, stdout=stdout_target,
@@ -519,9 +607,10 @@ def run_case(case, platform):
             if case.stdout_file:
                 stdout_target.close()
         values = dict(platform.code_page_words(), dir=scratch,
-                      program=platform.shown_program(case.program),
+                      windir=platform.shown_path(scratch),
+                      program=platform.shown_path(platform.program(case.program, bin_dir)),
                       table=platform.shown_table(scratch),
-                      default_table_dir=platform.default_table_dir, version=platform.version)
+                      beside_program=platform.beside_program(bin_dir), version=platform.version)
         if emulator_faulted(platform, result.stderr):
             return [EMULATOR_FAULT.decode() + ": " + result.stderr.decode(errors="replace")]
         faults = []
@@ -554,6 +643,9 @@ def run_case(case, platform):
         return faults
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
+        if platform.windows:
+            for name in ("system32", "syswow64"):
+                place_table(platform.system_table_path(name), None)
 
 
 def main():
@@ -563,8 +655,6 @@ def main():
     parser.add_argument("--windows", metavar="SYSTEM_DIR",
                         help="the programs are the Windows build; SYSTEM_DIR is where the "
                              "emulator keeps C:\\windows\\system32")
-    parser.add_argument("--default-table-dir", default="",
-                        help="the directory the programs look in when HANLEX_DIR is not set")
     parser.add_argument("--project-version", default="", help="the version the programs show")
     parser.add_argument("--block-bytes", type=int, default=BLOCK_BYTES,
                         help="the size of the programs' read buffer, as the build set it")
@@ -575,7 +665,7 @@ def main():
     golden.BLOCK_BYTES = options.block_bytes
     emulator = options.emulator.split() if options.emulator else []
     platform = Platform(os.path.abspath(options.bin), emulator, options.windows,
-                        options.default_table_dir, options.project_version)
+                        options.project_version)
     if options.windows:
         os.makedirs(options.windows, exist_ok=True)
     passed = failed = skipped = 0
@@ -583,10 +673,8 @@ def main():
         for case in load_cases(path):
             if options.windows:
                 case = case.for_windows()
-                if case is None:
-                    skipped += 1
-                    continue
-            if case.skip_as_root and hasattr(os, "geteuid") and os.geteuid() == 0:
+            if case is None or (not options.windows and case.posix == "skip") or (
+                    case.skip_as_root and hasattr(os, "geteuid") and os.geteuid() == 0):
                 skipped += 1
                 continue
             faults = run_case(case, platform)

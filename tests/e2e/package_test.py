@@ -2,8 +2,10 @@
 
   man DIR VERSION   every man page in DIR renders without a warning and shows the version
   examples DIR      examples/make_examples.py writes the sample files exactly as they are kept
-  install BUILD     cmake --install puts programs, man pages and README in place, and no table;
-                    the installed programs compile and dump the sample phrases
+  install BUILD     cmake --install puts programs, man pages, README and the sample files in
+                    place, and no table where a program looks for one; with the sample table put
+                    in the prefix's share/phrasetools, and no HANLEX_DIR, the installed programs
+                    find it and compile and dump the sample phrases
 """
 
 import os
@@ -56,13 +58,21 @@ def check_install(build):
             assert os.path.isfile(os.path.join(prefix, "share", "man", "man1",
                                                program + ".1.gz"))
         assert os.path.isfile(os.path.join(prefix, "share", "man", "man5", "hanlex.tab.5.gz"))
-        for name in ("README.md", "copyright", "changelog.gz"):
-            assert os.path.isfile(os.path.join(prefix, "share", "doc", "phrasetools", name)), name
+        doc = os.path.join(prefix, "share", "doc", "phrasetools")
+        for name in ("README.md", "copyright", "changelog.gz", "examples/hanlex.tab",
+                     "examples/phrases.txt", "examples/listing.txt", "examples/libime_listing.py"):
+            assert os.path.isfile(os.path.join(doc, name)), name
         for top, _, files in os.walk(prefix):
-            assert "hanlex.tab" not in files, "a table was installed in " + top
-        env = dict(os.environ, HANLEX_DIR=os.path.join(ROOT, "examples"), LANG="zh_CN.GBK")
-        env.pop("LC_ALL", None)
-        env.pop("LC_CTYPE", None)
+            assert "hanlex.tab" not in files or top == os.path.join(doc, "examples"), \
+                "a table was installed in " + top
+        # The programs find the table of their own prefix, with nothing pointing at it.
+        share = os.path.join(prefix, "share", "phrasetools")
+        os.mkdir(share)
+        shutil.copy(os.path.join(doc, "examples", "hanlex.tab"), share)
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("HANLEX_DIR", "XDG_DATA_HOME", "LC_ALL", "LC_CTYPE")}
+        env.update(LANG="zh_CN.GBK", HOME=os.path.join(prefix, "home"),
+                   XDG_DATA_DIRS=os.path.join(prefix, "data"))
         bin_dir = os.path.join(prefix, "bin")
         phrases = os.path.join(ROOT, "examples", "phrases.txt")
         compiled = os.path.join(prefix, "phrases.bin")

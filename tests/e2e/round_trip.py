@@ -24,8 +24,9 @@ LISTED_ENTRIES = ENTRIES[:420]  # every index that has a character list
 def run(options, scratch, program, source, target, warnings_allowed=False, report=b""):
     """Runs the program and answers its echo; standard error must be report (the reasons and
     count of what it echoed), with any line end, unless warnings are allowed."""
-    env = dict(os.environ, HANLEX_DIR=os.path.join(scratch, "table"),
-               LANG=options.platform.locale("GBK"))
+    env = dict(os.environ, LANG=options.platform.locale("GBK"))
+    env.pop("HANLEX_DIR", None)
+    env.update(options.platform.table_env(scratch))
     env.pop("LC_ALL", None)
     env.pop("LC_CTYPE", None)
     command = options.emulator + [options.platform.program(program), source, target]

@@ -1,6 +1,7 @@
 """The start-up shared by the three programs: the command line and the table file."""
 
-from golden import DIRECTORY, Case, cannot_open
+from golden import (DIRECTORY, POSIX_PLACES, WINDOWS_PLACES, Case, cannot_open, crlf,
+                    missing_table, table_help, table_help_missing)
 
 PROGRAMS = ("phrase_dump", "phrase_from_chars", "phrase_from_syllables")
 USAGE = b"usage: {program} <input_name> <output_name>\n"
@@ -9,11 +10,8 @@ USAGE_ERROR = USAGE + b"Try '{program} --help' for more information.\n"
 TABLE = b"[DICTIONARY]\na \xb0\xa1\n"
 A, BA = b"\xb0\xa1", b"\xb0\xcb"
 
-# How to point the programs at a table, after a table that was not found (POSIX only).
-HINT_SET = (b"init: HANLEX_DIR={dir}/table names the table's directory; set it to the directory "
-            b"that holds hanlex.tab, or unset it to use the built-in default {default_table_dir}\n")
-HINT_UNSET = (b"init: HANLEX_DIR is not set, so the built-in default {default_table_dir} is used; "
-              b"set HANLEX_DIR to the directory that holds hanlex.tab\n")
+# The one place searched when HANLEX_DIR is set.
+HANLEX_PLACE = [(b"{dir}/table", b"HANLEX_DIR")]
 
 SUMMARIES = {
     "phrase_dump":
@@ -32,9 +30,8 @@ SUMMARIES = {
 FAILURES = {"phrase_dump": b", an unknown\nsyllable index or a damaged phrase file"}
 
 
-def help_text(program, table, origin, code_page):
-    return (USAGE + SUMMARIES[program] + b"\n" +
-            b"Table:     " + table + b"\n           (from " + origin + b")\n" +
+def help_text(program, table, code_page):
+    return (USAGE + SUMMARIES[program] + b"\n" + table +
             b"Code page: " + code_page + b"\n" +
             b"           (POSIX: the first of LC_ALL, LC_CTYPE, LANG that is set, such as\n"
             b"           LC_ALL=zh_CN.GBK; Windows: the ANSI code page)\n\n"
@@ -55,21 +52,25 @@ def version_text(program):
 CASES = []
 for program in PROGRAMS:
     # --help and --version answer without a table, without HANLEX_DIR, and touch no file.
-    windows_help = help_text(program, b"{table}", b"the system directory",
-                             b"CP936, with double-byte characters (ANSI code page 936)")
+    windows_help = crlf(help_text(program, table_help_missing(WINDOWS_PLACES),
+                                  b"CP936, with double-byte characters (ANSI code page 936)"))
     CASES += [
         Case(program + " --help", program, args=["--help"], unset=["HANLEX_DIR"],
-             stdout=help_text(program, b"{default_table_dir}/hanlex.tab", b"the built-in default",
+             stdout=help_text(program, table_help_missing(POSIX_PLACES),
                               b"GBK, with double-byte characters (LANG=zh_CN.GBK)"),
-             windows={"stdout": windows_help.replace(b"\n", b"\r\n")}),
+             windows={"stdout": windows_help}),
         Case(program + " --help names HANLEX_DIR", program, args=["--help"], code_page=None,
-             stdout=help_text(program, b"{dir}/table/hanlex.tab", b"HANLEX_DIR",
+             table=TABLE,
+             stdout=help_text(program, table_help(b"{dir}/table/hanlex.tab", b"HANLEX_DIR", 1, 1),
                               b"none named, no double-byte characters (LANG=C)"),
-             windows="skip"),
+             windows={"env": {"HANLEX_DIR": "{windir}\\hanlex"},
+                      "files": {"hanlex/hanlex.tab": TABLE},
+                      "stdout": crlf(help_text(
+                          program, table_help(b"{windir}\\hanlex\\hanlex.tab", b"HANLEX_DIR", 1, 1),
+                          b"CP1252, no double-byte characters (ANSI code page 1252)"))}),
         Case(program + " /? is help on Windows, a file name elsewhere", program, args=["/?"],
              stderr=USAGE_ERROR, status=1,
-             windows={"stdout": windows_help.replace(b"\n", b"\r\n"), "stderr": b"",
-                      "status": 0}),
+             windows={"stdout": windows_help, "stderr": b"", "status": 0}),
         Case(program + " --version", program, args=["--version"], unset=["HANLEX_DIR"],
              stdout=version_text(program)),
         # Two arguments are always the input and the output, whatever they look like.
@@ -91,29 +92,34 @@ for program in PROGRAMS:
         CASES.append(Case("%s usage with %d arguments" % (program, len(args)), program,
                           args=args, files={"in": b"x"}, stderr=USAGE_ERROR, status=1,
                           outputs={"out": None}))
+    # No table: every place searched is named, and no file is touched.
     CASES.append(Case(program + " missing table", program, table=None,
                       files={"in": b"\xb0\xa1\n", "out": b"kept"},
-                      stderr=b"init: {table} can not found\n" + HINT_SET, status=1,
-                      outputs={"out": b"kept"}, windows={"stderr": b""}))
+                      stderr=missing_table(HANLEX_PLACE, "set"), status=1,
+                      outputs={"out": b"kept"},
+                      windows={"stderr": crlf(missing_table(WINDOWS_PLACES, windows=True))}))
     CASES.append(Case(program + " table directory with its slash", program, table=None,
-                      env={"HANLEX_DIR": "{dir}/"}, files={"out": b"kept"},
-                      stderr=b"init: {dir}/hanlex.tab can not found\n" + HINT_SET.replace(
-                          b"{dir}/table", b"{dir}/"), status=1,
-                      outputs={"out": b"kept"}, windows="skip"))
+                      env={"HANLEX_DIR": "{dir}/table/"}, files={"out": b"kept"},
+                      stderr=missing_table(HANLEX_PLACE, "set"), status=1,
+                      outputs={"out": b"kept"},
+                      windows={"env": {"HANLEX_DIR": "{windir}\\table\\"},
+                               "stderr": crlf(missing_table([(b"{windir}\\table", b"HANLEX_DIR")],
+                                                            "set", windows=True))}))
+    long_directory = "/" + "d" * 1013  # with "/hanlex.tab" one byte over the 1024 of a path
     CASES.append(Case(program + " table directory too long", program, table=None,
-                      env={"HANLEX_DIR": "/" + "d" * 188}, files={"out": b"kept"},
-                      stderr=b"init: hanlex.tab can not found (table directory path too long)\n"
-                      + HINT_SET.replace(b"{dir}/table", b"/" + b"d" * 188),
+                      env={"HANLEX_DIR": long_directory}, files={"out": b"kept"},
+                      stderr=missing_table([(long_directory.encode(),
+                                             b"HANLEX_DIR; too long, not searched")], "set"),
                       status=1, outputs={"out": b"kept"}, windows="skip"))
     CASES.append(Case(program + " missing table without HANLEX_DIR", program, table=None,
                       unset=["HANLEX_DIR"], files={"in": b"\xb0\xa1\n", "out": b"kept"},
-                      stderr=b"init: {default_table_dir}/hanlex.tab can not found\n" + HINT_UNSET,
-                      status=1, outputs={"out": b"kept"}, windows="skip"))
-    # Windows does not open a directory as a file: there it is a table that is not found.
+                      stderr=missing_table(POSIX_PLACES), status=1, outputs={"out": b"kept"},
+                      windows="skip"))
+    # A table that is there but cannot be read is told as such, with the system's reason.
     CASES.append(Case(program + " table that is a directory", program, table=DIRECTORY,
                       files={"out": b"kept"},
-                      stderr=b"init: {table} can not read (Is a directory)\n",
-                      status=1, outputs={"out": b"kept"}, windows={"stderr": b""}))
+                      stderr=b"init: cannot read the table {table}: Is a directory\n",
+                      status=1, outputs={"out": b"kept"}))
 
 # A table with a line of 100,000 bytes, a NUL inside a line, and no newline at its end.
 ROUGH_TABLE = (b"[DICTIONARY]\n" + b"a " + A * 50000 + b"\n" + b"b\0" + b"y" * 100000 + b"\n"
