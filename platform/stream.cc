@@ -156,6 +156,7 @@ bool stream_open(Stream* stream, const char* name, StreamMode mode) {
     stream->eof = false;
     stream->error = false;
     stream->nul_free = true;
+    stream->inside_line = false;
     stream->error_number = 0;
     stream->start = 0;
     stream->end = 0;
@@ -173,7 +174,7 @@ int32_t stream_getc(Stream* stream) {
 size_t stream_read_line(Stream* stream, char* line, size_t size) {
     size_t count = 0;
     while (count + 1 < size && available(stream)) {
-        if (stream_at_raw_line(stream)) {
+        if (stream_untranslated_ahead(stream)) {
             stream_translate_next_line(stream);
         }
         size_t take = stream->end - stream->start;
@@ -193,6 +194,9 @@ size_t stream_read_line(Stream* stream, char* line, size_t size) {
         }
     }
     line[count] = '\0';
+    if (count > 0) {
+        stream->inside_line = line[count - 1] != '\n';
+    }
     return count;
 }
 
@@ -220,6 +224,7 @@ size_t stream_next_line_slowly(Stream* stream, char* spare, size_t size, const c
     if (stream->end - stream->start >= size - 1) {
         *line = reinterpret_cast<const char*>(stream->buffer + stream->start);
         stream->start += size - 1;
+        stream->inside_line = true;
         return size - 1;
     }
     *line = spare;

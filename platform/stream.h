@@ -38,6 +38,7 @@ struct Stream {
     bool error;
     bool nul_free;     // reading: the bytes in buffer hold no NUL
     bool by_lines;     // READ_TEXT_LINES: line ends are translated as each line is read
+    bool inside_line;  // reading: the last piece handed out did not end its line
     int error_number;  // errno of the first failure
     size_t start;      // reading: next byte to hand out
     size_t end;        // reading: end of the bytes in buffer; writing: bytes waiting
@@ -55,10 +56,15 @@ int32_t stream_getc(Stream* stream);
 // NUL. Returns the number of bytes read; 0 when not a single byte could be read.
 size_t stream_read_line(Stream* stream, char* line, size_t size);
 
-// Whether the bytes at start are not translated yet: a READ_TEXT_LINES stream whose next line has
-// not been begun.
-inline bool stream_at_raw_line(const Stream* stream) {
+// Whether the bytes at start are not translated yet (in a READ_TEXT_LINES stream): a line not yet
+// begun, or the rest of one in a block read since.
+inline bool stream_untranslated_ahead(const Stream* stream) {
     return stream->by_lines && stream->start == stream->raw_from;
+}
+
+// Whether a READ_TEXT_LINES stream stands at a line not yet begun, its bytes untranslated.
+inline bool stream_at_raw_line(const Stream* stream) {
+    return stream_untranslated_ahead(stream) && !stream->inside_line;
 }
 
 // For stream_next_line: translates the line at start of a READ_TEXT_LINES stream in place, and
@@ -71,7 +77,7 @@ size_t stream_next_line_slowly(Stream* stream, char* spare, size_t size, const c
 // receives it as stream_read_line would. The piece is not NUL-terminated and stays valid until
 // the next read. Returns its length; 0 when not a single byte could be read.
 inline size_t stream_next_line(Stream* stream, char* spare, size_t size, const char** line) {
-    if (stream_at_raw_line(stream) && stream->start < stream->end) {
+    if (stream_untranslated_ahead(stream) && stream->start < stream->end) {
         stream_translate_next_line(stream);
     }
     size_t limit = stream->end - stream->start;
@@ -83,6 +89,7 @@ inline size_t stream_next_line(Stream* stream, char* spare, size_t size, const c
     }
     size_t take = static_cast<size_t>(static_cast<const uint8_t*>(newline) - from) + 1;
     stream->start += take;
+    stream->inside_line = false;
     *line = reinterpret_cast<const char*>(from);
     return take;
 }

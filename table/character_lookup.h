@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/multibyte.h"
 #include "table/syllable_table.h"
 
 // Searches every list for the character; returns the index (1 to 420) of the one list that counts
@@ -36,10 +37,13 @@ extern uint32_t ReadingsStart[KEY_COUNT + 1];
 extern uint16_t CharacterReadings[MAX_READINGS];
 
 // Whether the character's list of syllable index counts for it. A syllable whose list is not
-// kept whole (an index above 420, a list cut to 944 bytes) cannot tell, and answers true.
+// kept whole (an index above 420, a list cut to 944 bytes) cannot tell, and answers true; so do
+// all lists under a code page without double-byte characters, where a list's bytes are not read
+// as its characters.
 inline bool character_listed(uint8_t first, uint8_t second, uint16_t index) {
     uint32_t key = (first << 8) | second;
-    if (CharacterSyllables[key] == index || index > LIST_COUNT || !ListKeptWhole[index]) {
+    if (CharacterSyllables[key] == index || !has_lead_bytes() || index > LIST_COUNT ||
+        !ListKeptWhole[index]) {
         return true;
     }
     for (uint32_t at = ReadingsStart[key]; at < ReadingsStart[key + 1]; ++at) {

@@ -85,8 +85,9 @@ TEST(CharacterLookup, ReadingsAreEveryListThatCountsAsTheDirectSearchFindsThem) 
                 ASSERT_EQ(readings, expected) << first << " " << second << " " << double_byte;
                 several += expected.size() > 1;
                 for (uint16_t index = 1; index <= LIST_COUNT; ++index) {
-                    bool listed =
-                        std::find(expected.begin(), expected.end(), index) != expected.end();
+                    // Without double-byte characters the lists cannot tell.
+                    bool listed = !double_byte || std::find(expected.begin(), expected.end(),
+                                                            index) != expected.end();
                     ASSERT_EQ(character_listed(first, second, index), listed)
                         << key << " " << index;
                 }

@@ -42,9 +42,19 @@ TEST(InputKind, Utf8NeedsTheWholeBlockWellFormedAndThreeSequencesOrAMark) {
          "\xef\xbb\xbf"
          "a ba\n",
          false, INPUT_UTF8},
-        {"a mark, then GBK", "\xef\xbb\xbf\xb0\xa1\n", false, INPUT_TEXT},
-        // Two sequences of three bytes, as GBK text may be: still text.
+        {"a mark, then GBK", "\xef\xbb\xbf\xb0\xa1\n", false, INPUT_UTF8},
+        // A phrase of one character, or of three, in three bytes each: no double-byte text.
+        {"a phrase of one character", "\xe4\xbd\xa0 ni\n\xe5\xa5\xbd hao\n", false, INPUT_UTF8},
+        {"a phrase list of one character", "\xe4\xbd\xa0\r\n", false, INPUT_UTF8},
+        {"an odd phrase cut by the block's end", "a\n\xe4\xbd\xa0", true, INPUT_TEXT},
+        // GBK and Big5 text that is well-formed UTF-8: one of its sequences of three bytes is
+        // no character of the script, or it is two sequences alone, or its phrases hold a byte
+        // below 0x80.
         {"GBK that is well-formed UTF-8", "\xec\xab\xb7\xe7\xbc\xbe\n", false, INPUT_TEXT},
+        {"that GBK twice", "\xec\xab\xb7\xe7\xbc\xbe\n\xec\xab\xb7\xe7\xbc\xbe\n", false,
+         INPUT_TEXT},
+        {"Big5 that is well-formed UTF-8", "\xe7\xb8\xb3\x44\n\xe5\xb1\xb0\x5f\n\xe7\xb2\xa4\x6c\n",
+         false, INPUT_TEXT},
         {"UTF-8 before a GBK line", BEIJING + BEIJING + "\n\xb0\xa1\n", false, INPUT_TEXT},
         {"a sequence cut by the block's end", BEIJING + "\xe9\x93\xb6\xe8\xa1", true, INPUT_UTF8},
         {"a sequence cut by the file's end", BEIJING + "\xe9\x93\xb6\xe8\xa1", false, INPUT_TEXT},

@@ -172,6 +172,35 @@ TEST(StreamDeathTest, RawLinesAreRefusedInsideALine) {
     stream_close(stream.get());
 }
 
+// A piece that ends right at the buffer's end leaves nothing ahead, translated or not: the
+// stream is inside its line all the same.
+TEST(StreamDeathTest, APieceEndingWithTheBufferIsInsideItsLine) {
+    // Short lines up to where a piece of 999 bytes ends with a buffer.
+    size_t before = (STREAM_BUFFER_BYTES - 999 % STREAM_BUFFER_BYTES) % STREAM_BUFFER_BYTES;
+    std::string first;
+    for (size_t i = 0; i + 3 < before; i += 2) {
+        first += "x\n";
+    }
+    first += first.size() + 3 == before ? "xx\n" : "";
+    ASSERT_EQ(first.size(), before);
+    std::unique_ptr<Stream> stream =
+        open_bytes(first + std::string(1500, 'y') + "\r\n", READ_TEXT_LINES);
+    char spare[1000];
+    const char* line = nullptr;
+    for (size_t read = 0; read < before;) {
+        read += stream_next_line(stream.get(), spare, sizeof spare, &line);
+    }
+    ASSERT_TRUE(stream_at_raw_line(stream.get()));
+    ASSERT_EQ(stream_next_line(stream.get(), spare, sizeof spare, &line), 999u);
+    EXPECT_FALSE(stream_at_raw_line(stream.get()));
+    const uint8_t* data = nullptr;
+    EXPECT_DEBUG_DEATH(stream_raw_lines(stream.get(), &data), "stream_at_raw_line");
+    ASSERT_EQ(stream_next_line(stream.get(), spare, sizeof spare, &line), 502u);
+    EXPECT_EQ(std::string(line, 502), std::string(501, 'y') + "\n");
+    EXPECT_TRUE(stream_at_raw_line(stream.get()));
+    stream_close(stream.get());
+}
+
 TEST(Stream, BinaryModePassesEveryByte) {
     std::string path = scratch_path("binary");
     std::string bytes("a\r\nb\x1A\r\0c", 8);

@@ -102,7 +102,8 @@ inline int compile_lines(const char* input_name, const char* output_name, const 
     start_run_report();
     start_table_check();
     InputChecks checks = start_input_checks();
-    LineSource source = {input_name, 1};
+    LineSource source = {input_name, 1, 0};
+    uint32_t piece_at = 1;  // where in its line the next piece begins
     while (!input.eof && !input.error) {
         if (FastPaths && stream_at_raw_line(&input) && input.nul_free &&
             input_checks_done(checks)) {
@@ -115,6 +116,8 @@ inline int compile_lines(const char* input_name, const char* output_name, const 
         }
         // The line is handled up to its first NUL; a NUL does not end it.
         bool line_ends = line[read - 1] == '\n';
+        bool whole = piece_at == 1 && (line_ends || read < COMPILER_LINE_BYTES - 1);
+        source.piece_at = whole ? 0 : piece_at;
         size_t length = read;
         if (line == CompilerSpare || !input.nul_free) {
             const void* nul = memchr(line, '\0', read);
@@ -129,6 +132,9 @@ inline int compile_lines(const char* input_name, const char* output_name, const 
         checks.compiled_any = checks.compiled_any || outcome == LINE_COMPILED;
         if (line_ends) {
             ++source.number;
+            piece_at = 1;
+        } else {
+            piece_at += static_cast<uint32_t>(read);
         }
     }
     finish_run_report(input_name);

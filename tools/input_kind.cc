@@ -9,9 +9,72 @@
 
 namespace {
 
-// Two sequences of three bytes are seen in real double-byte text that is well-formed UTF-8 (one
-// phrase of a dictionary's 200,000 in GBK); three are not.
+// Two sequences of three bytes are seen in a phrase of real double-byte text that is well-formed
+// UTF-8 (one of a dictionary's 200,000 in GBK, and one of them no character of the script).
 const uint32_t UTF8_THREE_BYTE_SEQUENCES = 3;
+
+// Code points of the script's text that take three bytes: punctuation, the CJK radicals,
+// symbols, kana and ideographs, compatibility ideographs and forms, and full-width forms.
+struct CodePointRange {
+    uint32_t first;
+    uint32_t last;
+};
+const CodePointRange SCRIPT_RANGES[] = {
+    {0x2000, 0x206F}, {0x2E80, 0x9FFF}, {0xF900, 0xFAFF}, {0xFE30, 0xFE4F}, {0xFF00, 0xFFEF}};
+
+bool in_script(uint32_t code_point) {
+    for (const CodePointRange& range : SCRIPT_RANGES) {
+        if (code_point >= range.first && code_point <= range.last) {
+            return true;
+        }
+    }
+    return false;
+}
+
+uint32_t three_byte_code_point(const char* text) {
+    return (static_cast<uint32_t>(text[0] & 0x0F) << 12) |
+           (static_cast<uint32_t>(text[1] & 0x3F) << 6) | static_cast<uint32_t>(text[2] & 0x3F);
+}
+
+bool is_field_end(char byte) {
+    return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';
+}
+
+// What the runs of bytes of 0x80 and above show. A run of an odd number of bytes that a byte of
+// 0x40 to 0x7E follows pairs up with it: a double-byte character whose second byte is below 0x80,
+// as GBK and Big5 have them. A line that begins with a run of an odd number of bytes that ends
+// its first field is a phrase that no double-byte text can be.
+struct RunShape {
+    bool odd_phrase;
+    bool paired_run;
+};
+
+RunShape run_shape(const char* text, size_t length, bool more_follows) {
+    RunShape shape = {false, false};
+    bool line_start = true;
+    for (size_t at = 0; at < length;) {
+        if (static_cast<uint8_t>(text[at]) < 0x80) {
+            line_start = text[at] == '\n';
+            ++at;
+            continue;
+        }
+        size_t run = at;
+        while (at < length && static_cast<uint8_t>(text[at]) >= 0x80) {
+            ++at;
+        }
+        bool odd = (at - run) % 2 == 1;
+        if (at < length) {
+            uint8_t next = static_cast<uint8_t>(text[at]);
+            shape.paired_run = shape.paired_run || (odd && next >= 0x40 && next <= 0x7E);
+            shape.odd_phrase = shape.odd_phrase || (odd && line_start && is_field_end(text[at]));
+        } else if (!more_follows) {
+            shape.odd_phrase = shape.odd_phrase || (odd && line_start);
+        }
+        line_start = false;
+    }
+    return shape;
+}
+
 const char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
 const size_t NAME_BYTES = 64;
 
@@ -60,7 +123,7 @@ bool continuations_fit(const char* text, size_t length, size_t at, const LeadRul
 }  // namespace
 
 Utf8Census utf8_census(const char* text, size_t length, bool cut_allowed) {
-    Utf8Census census = {true, 0, 0};
+    Utf8Census census = {true, 0, 0, 0};
     for (size_t at = 0; at < length;) {
         uint8_t byte = static_cast<uint8_t>(text[at]);
         if (byte < 0x80) {
@@ -78,7 +141,10 @@ Utf8Census utf8_census(const char* text, size_t length, bool cut_allowed) {
             return census;
         }
         ++census.sequences;
-        census.three_byte += rule.continuations == 2 ? 1 : 0;
+        if (rule.continuations == 2) {
+            ++census.three_byte;
+            census.uncommon += in_script(three_byte_code_point(text + at)) ? 0 : 1;
+        }
         at += 1 + rule.continuations;
     }
     return census;
@@ -92,12 +158,16 @@ InputKind input_kind(const uint8_t* block, size_t length, bool more_follows) {
         return INPUT_PHRASE_FILE;
     }
     const char* text = reinterpret_cast<const char*>(block);
-    Utf8Census census = utf8_census(text, length, more_follows);
-    bool marked = length >= 3 && memcmp(text, BYTE_ORDER_MARK, 3) == 0;
-    if (census.valid && (marked || census.three_byte >= UTF8_THREE_BYTE_SEQUENCES)) {
+    if (length >= 3 && memcmp(text, BYTE_ORDER_MARK, 3) == 0) {
         return INPUT_UTF8;
     }
-    return INPUT_TEXT;
+    Utf8Census census = utf8_census(text, length, more_follows);
+    if (!census.valid || census.three_byte == 0) {
+        return INPUT_TEXT;
+    }
+    RunShape shape = run_shape(text, length, more_follows);
+    bool script = census.three_byte >= UTF8_THREE_BYTE_SEQUENCES && census.uncommon == 0;
+    return (script || shape.odd_phrase) && !shape.paired_run ? INPUT_UTF8 : INPUT_TEXT;
 }
 
 bool check_input_kind(Stream* input, const char* input_name, const char* expected) {

@@ -35,6 +35,9 @@ void warn_line(const LineSource& source, const char* format, ...) {
 
 void write_line_message(const LineSource& source, const char* format, va_list arguments) {
     fprintf(stderr, "%s:%" PRIu64 ": ", source.name, source.number);
+    if (source.piece_at != 0) {
+        fprintf(stderr, "the piece from byte %u of a line over 999 bytes: ", source.piece_at);
+    }
     vfprintf(stderr, format, arguments);
     fputc('\n', stderr);
 }
@@ -46,7 +49,7 @@ void start_line_warnings() {
 
 bool looks_like_utf8(const char* text, size_t length) {
     Utf8Census census = utf8_census(text, length, false);
-    return census.valid && census.three_byte > 0;
+    return census.valid && census.three_byte > 0 && census.uncommon == 0;
 }
 
 void check_input_line(InputChecks* checks, const LineSource& source, const char* line,

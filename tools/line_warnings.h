@@ -12,15 +12,22 @@
 // Where a line of the input came from.
 struct LineSource {
     const char* name;
-    uint64_t number;  // from 1; the pieces of a line longer than 999 bytes share its number
+    uint64_t number;    // from 1; the pieces of a line longer than 999 bytes share its number
+    uint32_t piece_at;  // 0 for a line read whole; else the byte (from 1) where the piece begins
 };
+
+// Where in its line the byte at position (from 1) of the piece in hand stands.
+inline size_t line_position(const LineSource& source, size_t position) {
+    return source.piece_at == 0 ? position : source.piece_at - 1 + position;
+}
 
 // Writes "<name>:<number>: " and the formatted text, and a line end, to standard error; a line
 // that was warned about already gets no second warning.
 void warn_line(const LineSource& source, const char* format, ...);
 
 // Writes "<name>:<number>: ", the text that format and arguments make, and a line end, to
-// standard error: the form of every message about a line.
+// standard error: the form of every message about a line. A piece of a line longer than 999
+// bytes, which is handled as a line of its own, is named by the byte where it begins.
 void write_line_message(const LineSource& source, const char* format, va_list arguments);
 
 // Forgets the line warned about last: a new run may warn about a line of the same number.
@@ -41,8 +48,9 @@ inline bool is_double_byte_text(const char* text, size_t length) {
 }
 
 // Whether the length bytes of text are well-formed UTF-8 with at least one sequence of three
-// bytes, as every character of the script takes. Text in a double-byte code page is well-formed
-// UTF-8 now and then (one phrase in thirty in GBK), but nearly always in sequences of two.
+// bytes, as every character of the script takes, and none that is no character or punctuation of
+// the script. Text in a double-byte code page is well-formed UTF-8 now and then (one phrase in
+// thirty in GBK), but nearly always in sequences of two, or of three that the script has not.
 bool looks_like_utf8(const char* text, size_t length);
 
 // What the checks of one run have found so far; each run-wide warning is given once.

@@ -20,8 +20,9 @@ uint16_t character_index(uint8_t first, uint8_t second) {
     return FastPaths ? lookup_character(first, second) : lookup_character_direct(first, second);
 }
 
-// Names the single-byte character at byte position (from 1) as the user sees it.
-void tell_single_byte(const LineSource& source, uint8_t byte, size_t position) {
+// Names the single-byte character at byte position (from 1) of the piece as the user sees it.
+void tell_single_byte(const LineSource& source, uint8_t byte, size_t piece_position) {
+    size_t position = line_position(source, piece_position);
     const char* NAMES[] = {"a blank", "a tab", "a CR"};
     const char* name = byte == ' '    ? NAMES[0]
                        : byte == '\t' ? NAMES[1]
@@ -55,18 +56,21 @@ void tell_unresolved(const LineSource& source, const char* line, size_t i) {
         return;
     }
     if (second < 0x40) {
-        tell_reason(source, "byte 0x%02X at byte %zu is half a character", first, position);
+        tell_reason(source, "byte 0x%02X at byte %zu is half a character", first,
+                    line_position(source, position));
         return;
     }
     uint32_t key = (first << 8) | second;
     uint32_t readings = ReadingsStart[key + 1] - ReadingsStart[key];
+    char character[SHOWN_TEXT_BYTES];
+    shown_text(line + 2 * i, 2, character);
     if (readings == 0) {
-        tell_reason(source, "%.2s has no syllable in the table", line + 2 * i);
+        tell_reason(source, "%s has no syllable in the table", character);
         return;
     }
     char names[TABLE_NAMES_BYTES];
     syllable_names(CharacterReadings + ReadingsStart[key], readings, names);
-    tell_reason(source, "%.2s has %u syllables: %s", line + 2 * i, readings, names);
+    tell_reason(source, "%s has %u syllables: %s", character, readings, names);
 }
 
 // Characters are the byte pairs from the line's first byte on; the count includes the line feed

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 RunCount Counts;
 
@@ -67,6 +68,10 @@ const char* shown_text(const char* text, size_t length, char* shown) {
         } else {
             shown[at++] = static_cast<char>(byte);
         }
+    }
+    if (length > SHOWN_BYTES) {
+        memcpy(shown + at, "...", 3);
+        at += 3;
     }
     shown[at] = '\0';
     return shown;

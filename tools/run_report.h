@@ -56,10 +56,11 @@ void finish_run_report(const char* input_name);
 
 // The most bytes of a field that a reason shows, and room for them once shown.
 const size_t SHOWN_BYTES = 40;
-const size_t SHOWN_TEXT_BYTES = 4 * SHOWN_BYTES + 1;
+const size_t SHOWN_TEXT_BYTES = 4 * SHOWN_BYTES + 4;
 
 // Writes the first SHOWN_BYTES of the length bytes at text into shown (SHOWN_TEXT_BYTES) as they
-// stand, but for control bytes, written as \xHH so that the reason stays one line; returns shown.
+// stand, but for control bytes, written as \xHH so that the reason stays one line, and "..." after
+// them when there are more; returns shown.
 const char* shown_text(const char* text, size_t length, char* shown);
 
 // Writes value with its digits in groups of three ("12,345") into text, which has room for

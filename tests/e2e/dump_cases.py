@@ -93,6 +93,11 @@ CASES = [
          A + BA + b"\ta zhong\r\n" + BA + b"\tzhong\r\n" + A + b"\ta\r\n",
          table=dictionary([(b"a", A), (b"ba", BA), (b"zhong", b"\xd6\xd0")]),
          stderr=unlisted(BA, b"zhong", 0, phrases=3, unlisted_phrases=2)),
+    # Without double-byte characters a list's bytes are not read as its characters: 你 (C4 E3)
+    # is found straddling 澳 and 恪, where the check would see a false alarm; it is not made.
+    Case("phrase_dump checks no lists without double-byte characters", "phrase_dump",
+         table=b"[DICTIONARY]\nni \xb0\xc4\xe3\xa1\xc4\xe3\n", code_page=None,
+         files={"in": record(b"\xc4\xe3", [1])}, outputs={"out": b"\xc4\xe3\tni\r\n"}),
     Case("phrase_dump missing input", "phrase_dump", table=TABLE,
          stderr=b"phrase_dump: cannot open the input in: No such file or directory\n", status=1,
          outputs={"out": None}),

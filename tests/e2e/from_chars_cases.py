@@ -2,7 +2,7 @@
 
 from golden import (FENG, JI, JU, JU_FENG_JI_TABLE, LOOKS_LIKE_UTF8, NO_DOUBLE_BYTE_CODE_PAGE, NOT_DOUBLE_BYTE, Case,
                     after_a_compiled_line, file_failure_cases, file_safety_cases, input_kind_cases,
-                    long_line_cases)
+                    long_line_cases, piece)
 from phrase_files import dictionary, record
 
 A, AH, AI, BA, GE, GU, NONE = (b"\xb0\xa1", b"\xb0\xa2", b"\xb0\xa3", b"\xb0\xcb", b"\xb0\xa5",
@@ -54,21 +54,23 @@ def byte_name(byte):
     return b'"%c"' % byte if 0x20 < byte < 0x7F else b"byte 0x%02X" % byte
 
 
-def piece_reason(piece):
+def piece_reason(piece, before):
     """The reason for a piece of the long lines below, none of whose characters but A and BA
-    the table holds whole."""
+    the table holds whole; before bytes of its line stand before it."""
     count = len(piece) // 2
     if count > 8:
         return dropped(count)
     if count == 0:
-        return EMPTY if piece in (b"", b"\n") else single(byte_name(piece[0]), 1)
+        return EMPTY if piece in (b"", b"\n") else single(byte_name(piece[0]), before + 1)
     for i in range(count):
         first, second = piece[2 * i], piece[2 * i + 1]
         if piece[2 * i:2 * i + 2] in (A, BA):
             continue
         if first < 0x80:
-            return single(byte_name(first), 2 * i + 1)
-        return half(first, 2 * i + 1) if second < 0x40 else no_syllable(bytes([first, second]))
+            return single(byte_name(first), before + 2 * i + 1)
+        if second < 0x40:
+            return half(first, before + 2 * i + 1)
+        return no_syllable(bytes([first, second]))
     raise AssertionError("piece %r compiles" % piece)
 
 CASES = [
@@ -107,7 +109,8 @@ CASES = [
     compile_phrases("long line read in pieces",
                     b"x" * 1200 + b"\n" + b"y" * 999 + A + BA + b"\n",
                     record(A + BA, [1, 3]),
-                    reasons=[(1, dropped(499)), (1, dropped(101)), (2, dropped(499))]),
+                    reasons=[(1, piece(1, dropped(499))), (1, piece(1000, dropped(101))),
+                             (2, piece(1, dropped(499)))]),
     compile_phrases("no record gives an empty file", NONE + b"\n", b"", echo=NONE + b"\n",
                     reasons=[(1, no_syllable(NONE))]),
     compile_phrases("empty input", b"", b""),
@@ -129,6 +132,8 @@ CASES = [
     compile_phrases("control byte amid the characters", A + b"\x05" + BA + b"\n", b"",
                     echo=A + b"\x05" + BA + b"\n",
                     reasons=[(1, single(b"byte 0x05", 3))]),
+    compile_phrases("control byte second in a character", A + b"\xb0\x7f\n", b"",
+                    echo=A + b"\xb0\x7f\n", reasons=[(1, no_syllable(b"\xb0\\x7F"))]),
     compile_phrases("warning after lines read straight off the buffer",
                     (A + b"\n") * 20 + b"xy\n" + (A + b"\n") * 8,
                     record(A, [1]) * 20 + record(b"xy", [7]) + record(A, [1]) * 8,
@@ -137,7 +142,8 @@ CASES = [
     # stands, also once lines are read straight off the buffer.
     compile_phrases("last piece of a long line ending in CR CR LF",
                     A + b"\n" + b"x" * 999 + BA + b"\r\r\n", record(A, [1]),
-                    echo=BA + b"\r\n", reasons=[(2, dropped(499)), (2, single(b"a CR", 3))]),
+                    echo=BA + b"\r\n", reasons=[(2, piece(1, dropped(499))),
+                                                (2, piece(1000, single(b"a CR", 1002)))]),
     # An index that the table cannot store is given to no one: its characters find no syllable,
     # as the other programs find neither its text nor its index.
     Case("phrase_from_chars characters of an unstorable syllable", "phrase_from_chars",
@@ -162,11 +168,10 @@ LONG_LINE_PARTS = (A + b"\n", BA, (A * 7 + b"\n", A * 8 + b"\n"),
 CASES += long_line_cases("phrase_from_chars", TABLE, *LONG_LINE_PARTS)
 
 # What begins like neither a phrase file nor UTF-8 is compiled; 飓风季 in GBK is also well-formed
-# UTF-8, which the hint about UTF-8 tells.
+# UTF-8, but one of its sequences of three bytes is no character of the script.
 CASES += input_kind_cases("phrase_from_chars", TABLE, b"a phrase list") + [
     compile_phrases("a phrase that is also well-formed UTF-8", JU + FENG + JI + b"\n",
-                    record(JU + FENG + JI, [3, 1, 2]), table=JU_FENG_JI_TABLE,
-                    stderr=LOOKS_LIKE_UTF8 % 1),
+                    record(JU + FENG + JI, [3, 1, 2]), table=JU_FENG_JI_TABLE,),
     compile_phrases("a list beginning with a blank", b" " + A + b"\n" + A + b"\n", record(A, [1]),
                     echo=b" " + A + b"\n", reasons=[(1, single(b"a blank", 1))]),
     compile_phrases("a list beginning with a tab", b"\t" + A + b"\n" + A + b"\n", record(A, [1]),

@@ -5,7 +5,7 @@ import re
 import golden
 from golden import (FENG, JI, JU, JU_FENG_JI_TABLE, LOOKS_LIKE_UTF8, count_line, reason, NO_DOUBLE_BYTE_CODE_PAGE, NOT_DOUBLE_BYTE, Case,
                     after_a_compiled_line, file_failure_cases, file_safety_cases, input_kind_cases,
-                    long_line_cases)
+                    long_line_cases, piece)
 from phrase_files import dictionary, numbered_syllables, record
 
 # a = 1, ai = 2, a again = 3 (the lower slot wins), ba = 4, zhong = 5, zhuang = 6, zhuangs = 7
@@ -95,7 +95,8 @@ CASES = [
     compile_listing("long line read in pieces of 999 bytes",
                     b"x" * 1200 + b"\n" + b"y" * 999 + b"\n" + A + b"\ta\n", record(A, [1]),
                     echo=b"x" * 999 + b"\n" + b"x" * 201 + b"\n" + b"y" * 999 + b"\n\n",
-                    reasons=[(1, BARE), (1, BARE), (2, BARE), (2, EMPTY)]),
+                    reasons=[(1, piece(1, BARE)), (1, piece(1000, BARE)), (2, piece(1, BARE)),
+                             (2, piece(1000, EMPTY))]),
     echoed("more than 12 fields", A + b"\t" + b"a " * 12, counts(1, 12)),
     echoed("field of more than 17 bytes", b"\xb0\xa1" * 9 + b"\t" + b"a " * 9, over_eight(9)),
     compile_listing("index 511 is stored", A + b"\tm18\n", record(A, [511]),
@@ -124,11 +125,13 @@ CASES = [
                     "中国\tzhong guo\n".encode() + b"ok\tok\n", b"",
                     echo="中国\tzhong guo\n".encode() + b"ok\tok\n",
                     stderr=LOOKS_LIKE_UTF8 % 1, reasons=[(1, counts(3, 2)), (2, unknown(b"ok"))]),
-    # A UTF-8 line can even compile, into a record of other characters: one warning, the hint,
-    # and the character is not that of its syllable.
-    compile_listing("UTF-8 line that compiles draws one warning",
-                    "中\tzhong\n".encode(), record("中".encode()[:2], [5]),
-                    stderr=LOOKS_LIKE_UTF8 % 1 + unlisted("中".encode()[:2], b"zhong", 1)),
+    # A UTF-8 line would even compile, into a record of half a character: a phrase of an odd
+    # number of bytes of 0x80 and above is no double-byte text.
+    Case("phrase_from_syllables refuses a UTF-8 listing of one character",
+         "phrase_from_syllables", table=TABLE, files={"in": "中\tzhong\n".encode()},
+         stderr=b"in: is UTF-8, but phrases are stored in {code_page_name}: nothing written; "
+                b"convert it with iconv -f UTF-8 -t {code_page_name}\n",
+         status=1, outputs={"out": None}),
     compile_listing("UTF-8 after a compiled line is not hinted at",
                     A + b"\ta\n" + "中国\tzhong guo\n".encode(), record(A, [1]),
                     echo="中国\tzhong guo\n".encode(), reasons=[(2, counts(3, 2))]),
@@ -145,13 +148,13 @@ CASES = [
     echoed("vertical tab and form feed part no fields", A + BA + b"\ta\x0bba\x0c", counts(2, 1)),
     compile_listing("line of the common kind but 1000 bytes long is read in two pieces",
                     A + b"\t" + b" " * 995 + b"a\n", record(A, [1]), echo=b"\n",
-                    reasons=[(1, EMPTY)]),
+                    reasons=[(1, piece(1000, EMPTY))]),
     # The last piece of a long line keeps the CR before its CR LF, also once lines are read
     # straight off the buffer.
     compile_listing("last piece of a long line ending in CR CR LF",
                     A + b"\ta\n" + b"x" * 999 + BA + b" ba\r\r\n", record(A, [1]),
                     echo=b"x" * 999 + b"\n" + BA + b" ba\r\n",
-                    reasons=[(2, BARE), (2, unknown(b"ba\\x0D"))]),
+                    reasons=[(2, piece(1, BARE)), (2, piece(1000, unknown(b"ba\\x0D")))]),
     compile_listing("warning after lines read straight off the buffer",
                     (A + b"\ta\n") * 20 + A + b"A\ta\n" + (A + b"\ta\n") * 8, record(A, [1]) * 29,
                     stderr=NOT_DOUBLE_BYTE % (21, 1)),
@@ -201,7 +204,7 @@ def kept_length(field):
     return at
 
 
-def piece_reason(piece):
+def piece_reason(piece, before):
     """The reason for a piece of the long lines below, none of whose syllables but a and ba
     the table holds."""
     text = piece[:-1] if piece.endswith(b"\n") else piece
@@ -229,11 +232,10 @@ LONG_LINE_PARTS = (A + b"\ta\n", BA + b" ba", (filler(7), filler(8)),
                    piece_reason)
 CASES += long_line_cases("phrase_from_syllables", TABLE, *LONG_LINE_PARTS)
 # What begins like neither a phrase file nor UTF-8 is compiled; 飓风季 in GBK is also well-formed
-# UTF-8, which the hint about UTF-8 tells.
+# UTF-8, but one of its sequences of three bytes is no character of the script.
 CASES += input_kind_cases("phrase_from_syllables", TABLE, b"a listing") + [
     compile_listing("a phrase that is also well-formed UTF-8", JU + FENG + JI + b"\tju feng ji\n",
-                    record(JU + FENG + JI, [3, 1, 2]), table=JU_FENG_JI_TABLE,
-                    stderr=LOOKS_LIKE_UTF8 % 1),
+                    record(JU + FENG + JI, [3, 1, 2]), table=JU_FENG_JI_TABLE,),
     compile_listing("a listing beginning with a blank", b" " + A + b"\ta\n", record(A, [1])),
     compile_listing("a listing beginning with a tab", b"\t" + A + b"\ta\n", record(A, [1])),
     compile_listing("a listing beginning with CR LF", b"\r\n" + A + b"\ta\r\n", record(A, [1]),

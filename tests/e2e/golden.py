@@ -100,7 +100,7 @@ def report(reasons, records, echo, name=b"in"):
     """What a compiler writes on standard error after its warnings: the reason for each line
     that gave no record, (number, text), and the count, taken from the records written and the
     lines echoed; a reason that begins "dropped:" is a dropped line."""
-    dropped = sum(1 for _, text in reasons if text.startswith(b"dropped:"))
+    dropped = sum(1 for _, text in reasons if b"dropped: " in text)
     echoed = echo.count(b"\n")
     if not echoed and not dropped:
         return b""
@@ -277,6 +277,9 @@ def input_kind_cases(program, table, expected):
         ("UTF-8", utf8, UTF8_INPUT, "GBK", {}),
         ("UTF-8 with a byte-order mark", BYTE_ORDER_MARK + "你好\n".encode(), UTF8_INPUT, "GBK",
          {}),
+        ("a byte-order mark before GBK", BYTE_ORDER_MARK + phrase + b"\n", UTF8_INPUT, "GBK", {}),
+        # Three bytes a character: a phrase of one is of an odd number of bytes.
+        ("UTF-8 phrases of one character", "你\n".encode(), UTF8_INPUT, "GBK", {}),
         # Windows has no locale: its ANSI code page stays the double-byte one.
         ("UTF-8 under a UTF-8 locale", utf8, UTF8_INPUT_NO_DOUBLE_BYTE, "UTF-8", windows_gbk),
         ("UTF-8 with a byte-order mark under a UTF-8 locale", BYTE_ORDER_MARK + b"a\n",
@@ -338,30 +341,39 @@ def long_lines(tail, line_end):
             for length in (999, 1000, 1998) for with_end in (True, False)]
 
 
+def piece(at, text):
+    """A reason for the piece from byte at of a line over 999 bytes."""
+    return b"the piece from byte %d of a line over 999 bytes: %s" % (at, text)
+
+
 def text_pieces(data):
     """The pieces in which the compilers read a text input without NUL and control-Z, each with
-    its line number: a CR before an LF is dropped, and each line is cut into pieces of at most
-    999 bytes, its LF in the last."""
+    its line number and the byte where it begins (0 for a line read whole): a CR before an LF
+    is dropped, and each line is cut into pieces of at most 999 bytes, its LF in the last."""
     pieces = []
     lines = data.replace(b"\r\n", b"\n").split(b"\n")
     for i, line in enumerate(lines):
         line += b"\n" if i + 1 < len(lines) else b""
-        pieces += [(i + 1, line[at:at + 999]) for at in range(0, len(line), 999)]
+        whole = len(line) < 999 or (len(line) == 999 and line.endswith(b"\n"))
+        pieces += [(i + 1, 0 if whole else at + 1, line[at:at + 999])
+                   for at in range(0, len(line), 999)]
     return pieces
 
 
 def pieces_case(name, program, table, data, known, reason_of):
     """A case whose records, echo and reasons follow piece by piece: a piece that is a key of
     known (without its LF) gives that record; phrase_from_chars drops a piece of more than 8
-    byte pairs; any other piece is echoed. reason_of gives the reason for a piece."""
+    byte pairs; any other piece is echoed. reason_of gives the reason for a piece, whose bytes
+    before it in its line it is told, so that it can name a byte's place in the line."""
     records, echo, reasons = [], [], []
-    for number, piece in text_pieces(data):
-        text = piece[:-1] if piece.endswith(b"\n") else piece
-        if text in known and (program != "phrase_from_chars" or len(piece) // 2 <= 8):
+    for number, at, piece_bytes in text_pieces(data):
+        text = piece_bytes[:-1] if piece_bytes.endswith(b"\n") else piece_bytes
+        if text in known and (program != "phrase_from_chars" or len(piece_bytes) // 2 <= 8):
             records.append(known[text])
             continue
-        reasons.append((number, reason_of(piece)))
-        if program != "phrase_from_chars" or len(piece) // 2 <= 8:
+        why = reason_of(piece_bytes, max(at - 1, 0))
+        reasons.append((number, piece(at, why) if at else why))
+        if program != "phrase_from_chars" or len(piece_bytes) // 2 <= 8:
             echo.append(text + b"\n")
     return Case(name, program, table=table, files={"in": data},
                 outputs={"out": b"".join(records)}, stdout=b"".join(echo), reasons=reasons)
