@@ -45,8 +45,16 @@ void load_fixed_table() {
         "[PUNCTUATION]\n, \xA3\xAC\n\n[DICTIONARY]\n"
         "a \xB0\xA1\xB0\xA2\nai \xB0\xA3\nba \xB0\xCB\nbo \xB0\xA2\n"
         "ge \xC1\xB0\xA5\xC2\xB0\xA5\ngu q\xB0\xA6r\xB0\xA6\nzhong \xD6\xD0\n";
-    for (int i = 7; i < 300; ++i) {
-        table += static_cast<char>('c' + (i - 7) / 41);
+    // A list longer than 944 bytes, cut.
+    table += "cut ";
+    for (int i = 0; i < 480; ++i) {
+        table += std::string{static_cast<char>(0xC8 + i / 94), static_cast<char>(0xA1 + i % 94)};
+    }
+    table += "\n";
+    // Numbered syllables in rows h to t, up to index 530: indices above 420 have no list, and
+    // those above 511 cannot be stored in a record.
+    for (int i = 9; i <= 530; ++i) {
+        table += static_cast<char>('h' + (i - 9) / 41);
         table += std::to_string(i) + " " + static_cast<char>(0xB1 + i / 94) +
                  static_cast<char>(0xA1 + i % 94) + "\n";
     }

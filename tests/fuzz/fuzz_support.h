@@ -14,7 +14,7 @@ void write_bytes(const char* path, const uint8_t* data, size_t size);
 void select_code_page(uint8_t selector);
 
 // Loads the fixed table (with character lists) once: a few syllables with characters in one list,
-// in two, and at odd distances, then numbered syllables up to index 300.
+// in two, and at odd distances, a list cut at 944 bytes, then numbered syllables up to index 530.
 void load_fixed_table();
 
 typedef int (*FuzzedRoutine)(const char* input_name, const char* output_name);
