@@ -7,7 +7,8 @@ int main(int argc, char** argv) {
         "Compiles the syllable listing input_name (per line a phrase, then its syllables)\n"
         "into the phrase file output_name. Lines that cannot be compiled are echoed to\n"
         "standard output.\n",
-        "",
+        ", or an\n"
+        "input refused as a phrase file or as UTF-8",
         false,
         compile_from_syllables,
     };

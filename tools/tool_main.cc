@@ -38,7 +38,7 @@ int finish_answer() {
 }
 
 // Lines of --help for the places searched, so that it stays within 25 lines.
-const uint32_t HELP_PLACE_LINES = 11;
+const uint32_t HELP_PLACE_LINES = 10;
 
 // The table that a run would load and the place it comes from, or every place it looked in.
 void show_table() {

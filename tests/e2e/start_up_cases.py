@@ -27,7 +27,9 @@ SUMMARIES = {
         b"into the phrase file output_name. Lines that cannot be compiled are echoed to\n"
         b"standard output.\n",
 }
-FAILURES = {"phrase_dump": b", an unknown\nsyllable index or a damaged phrase file"}
+REFUSED = b", or an\ninput refused as a phrase file or as UTF-8"
+FAILURES = {"phrase_dump": b", an unknown\nsyllable index or a damaged phrase file",
+            "phrase_from_chars": REFUSED, "phrase_from_syllables": REFUSED}
 
 
 def help_text(program, table, code_page):

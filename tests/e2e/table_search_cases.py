@@ -133,8 +133,8 @@ CASES += [
          env={"XDG_DATA_HOME": "{dir}/data", "XDG_DATA_DIRS": ":".join(MANY)},
          unset=["HANLEX_DIR"], program_dir="bin", windows="skip",
          stdout=help_text("phrase_dump", table_help_missing([place("data_home")] +
-                                                            MANY_PLACES[:9]) +
-                          b"           and 12 more, which a run without a table lists\n",
+                                                            MANY_PLACES[:8]) +
+                          b"           and 13 more, which a run without a table lists\n",
                           CODE_PAGE)),
 ]
 
