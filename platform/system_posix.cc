@@ -1,5 +1,5 @@
-// POSIX: the table is searched for where the XDG base directory specification keeps data, the
-// code page comes from the locale variables, and messages go to standard error.
+// POSIX: the table is searched for where the XDG base directories keep a user's and the system's
+// data, the code page comes from the locale variables, and messages go to standard error.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,8 +51,8 @@ FileIdentity identity_of_status(const struct stat& status) {
     return {kind, static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
 }
 
-// The user's own data directory: XDG_DATA_HOME when it is an absolute path, as the specification
-// asks, otherwise ~/.local/share. Without a home there is none.
+// The user's own data directory: XDG_DATA_HOME when it is an absolute path (a relative one counts
+// as unset under the XDG conventions), otherwise ~/.local/share. Without a home there is none.
 void add_data_home(TablePlaces* places) {
     const char* value = getenv("XDG_DATA_HOME");
     if (value != nullptr && value[0] == '/') {
@@ -80,7 +80,7 @@ void add_data_dirs(TablePlaces* places) {
                                   : "XDG_DATA_DIRS empty, so its default";
         value = "/usr/local/share:/usr/share";
     }
-    // Empty and relative entries are no directories of the specification's: they are passed over.
+    // Empty and relative entries name no data directory under the XDG conventions: passed over.
     for (const char* start = value;;) {
         const char* end = strchr(start, ':');
         end = end != nullptr ? end : start + strlen(start);
