@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/system.h"
+
 namespace {
 
 const uint8_t CTRL_Z = 0x1A;
@@ -162,6 +164,20 @@ bool stream_open(Stream* stream, const char* name, StreamMode mode) {
     stream->end = 0;
     stream->raw_from = 0;
     return true;
+}
+
+bool stream_open_file(Stream* stream, const char* name, StreamMode mode) {
+    if (stream_open(stream, name, mode)) {
+        if (platform_identity_of_open_file(stream->file).kind != FILE_DIRECTORY) {
+            return true;
+        }
+        stream_close(stream);
+        errno = EISDIR;
+        return false;
+    }
+    int error = errno;
+    errno = platform_identity_of_name(name).kind == FILE_DIRECTORY ? EISDIR : error;
+    return false;
 }
 
 int32_t stream_getc(Stream* stream) {

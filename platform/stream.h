@@ -49,6 +49,11 @@ struct Stream {
 // Opens name; false (with errno set by the system) when it cannot be opened.
 bool stream_open(Stream* stream, const char* name, StreamMode mode);
 
+// Opens name as stream_open does, but only a file that is no directory: false otherwise, with
+// errno EISDIR for a directory on every system (POSIX opens one and fails only at its first read;
+// Windows refuses it with a mere "Permission denied").
+bool stream_open_file(Stream* stream, const char* name, StreamMode mode);
+
 // Next byte, or -1 when none is left (and then the end-of-file or error indicator is set).
 int32_t stream_getc(Stream* stream);
 

@@ -131,19 +131,11 @@ TableFound open_place(TableSearch* search, uint32_t place) {
         return TABLE_MISSING;
     }
     errno = 0;
-    if (stream_open(&Table, search->path, READ_TEXT)) {
-        if (platform_identity_of_open_file(Table.file).kind != FILE_DIRECTORY) {
-            return TABLE_FOUND;
-        }
-        stream_close(&Table);
-        search->error_number = EISDIR;
-        return TABLE_UNREADABLE;
+    if (stream_open_file(&Table, search->path, READ_TEXT)) {
+        return TABLE_FOUND;
     }
     int error = errno;
-    // POSIX opens a directory and fails at its first read; Windows calls it a lack of permission.
-    if (platform_identity_of_name(search->path).kind == FILE_DIRECTORY) {
-        error = EISDIR;
-    } else if (error == ENOENT || error == ENOTDIR) {
+    if (error == ENOENT || error == ENOTDIR) {
         return TABLE_MISSING;
     }
     search->error_number = error != 0 ? error : EIO;

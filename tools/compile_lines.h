@@ -105,8 +105,9 @@ inline int compile_lines(const char* input_name, const char* output_name, const 
     LineSource source = {input_name, 1, 0};
     uint32_t piece_at = 1;  // where in its line the next piece begins
     while (!input.eof && !input.error) {
-        if (FastPaths && stream_at_raw_line(&input) && input.nul_free &&
-            input_checks_done(checks)) {
+        // Once done, the checks stay done; until then no line is read straight off the buffer.
+        bool checks_done = input_checks_done(checks, Counts.compiled > 0);
+        if (FastPaths && stream_at_raw_line(&input) && input.nul_free && checks_done) {
             compile_clean_lines(&input, &output, &source, handle_clean);
         }
         const char* line = nullptr;
@@ -124,12 +125,11 @@ inline int compile_lines(const char* input_name, const char* output_name, const 
             length =
                 nul != nullptr ? static_cast<size_t>(static_cast<const char*>(nul) - line) : read;
         }
-        if (!input_checks_done(checks)) {
-            check_input_line(&checks, source, line, length);
+        if (!checks_done) {
+            check_input_line(&checks, source, line, length, Counts.compiled > 0);
         }
         LineOutcome outcome = handle(line, length, &output, source);
         count_lines(outcome, 1);
-        checks.compiled_any = checks.compiled_any || outcome == LINE_COMPILED;
         if (line_ends) {
             ++source.number;
             piece_at = 1;

@@ -53,7 +53,7 @@ bool looks_like_utf8(const char* text, size_t length) {
 }
 
 void check_input_line(InputChecks* checks, const LineSource& source, const char* line,
-                      size_t length) {
+                      size_t length, bool compiled_any) {
     if (!checks->double_byte) {
         if (!checks->warned_code_page && has_high_byte(line, length)) {
             char setting[SETTING_BYTES];
@@ -66,7 +66,7 @@ void check_input_line(InputChecks* checks, const LineSource& source, const char*
         }
         return;
     }
-    if (!checks->warned_utf8 && !checks->compiled_any && looks_like_utf8(line, length)) {
+    if (!checks->warned_utf8 && !compiled_any && looks_like_utf8(line, length)) {
         char name[SETTING_BYTES];
         platform_code_page_name(name, sizeof name);
         warn_line(source, "looks like UTF-8, not %s: convert the file with iconv -f UTF-8 -t %s",

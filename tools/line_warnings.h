@@ -58,22 +58,22 @@ struct InputChecks {
     bool double_byte;  // the code page has double-byte characters
     bool warned_code_page;
     bool warned_utf8;
-    bool compiled_any;
 };
 
 inline InputChecks start_input_checks() {
-    return {has_lead_bytes(), false, false, false};
+    return {has_lead_bytes(), false, false};
 }
 
-// Whether no later line can draw a run-wide warning, so that lines need no more checking.
-inline bool input_checks_done(const InputChecks& checks) {
-    return checks.double_byte ? checks.warned_utf8 || checks.compiled_any : checks.warned_code_page;
+// Whether no later line can draw a run-wide warning, so that lines need no more checking; the
+// hint about UTF-8 is given only while no line has compiled.
+inline bool input_checks_done(const InputChecks& checks, bool compiled_any) {
+    return checks.double_byte ? checks.warned_utf8 || compiled_any : checks.warned_code_page;
 }
 
 // Checks a line as read, before it is compiled: bytes of 0x80 and above under a code page
 // without double-byte characters, and UTF-8 under one with them while no line has compiled.
 void check_input_line(InputChecks* checks, const LineSource& source, const char* line,
-                      size_t length);
+                      size_t length, bool compiled_any);
 
 // Warns that a compiled phrase was taken from bytes that are not whole double-byte characters, so
 // that the record holds other characters than the user wrote.

@@ -22,12 +22,8 @@ const char USAGE[] = "usage: %s <input_name> <output_name>\n";
 const char* ProgramName = "phrasetools";
 
 // Tells why a file of the conversion cannot be opened: its role ("input", "output"), its name
-// and the system's reason, on a line of its own. A directory is told as one on every system
-// (Windows refuses to open it as a file with a mere "Permission denied").
+// and the system's reason, on a line of its own.
 void report_cannot_open(const char* role, const char* name, int error_number) {
-    if (platform_identity_of_name(name).kind == FILE_DIRECTORY) {
-        error_number = EISDIR;
-    }
     fprintf(stderr, "%s: cannot open the %s %s: %s\n", ProgramName, role, name,
             strerror(error_number));
 }
@@ -131,14 +127,8 @@ void echo_line(const char* line, size_t length) {
 }
 
 bool open_input(Stream* input, const char* input_name, StreamMode mode) {
-    if (!stream_open(input, input_name, mode)) {
+    if (!stream_open_file(input, input_name, mode)) {
         report_cannot_open("input", input_name, errno);
-        return false;
-    }
-    // A directory opens on POSIX and fails only at the first read; it is no input on any system.
-    if (platform_identity_of_open_file(input->file).kind == FILE_DIRECTORY) {
-        stream_close(input);
-        report_cannot_open("input", input_name, EISDIR);
         return false;
     }
     return true;
@@ -155,7 +145,7 @@ bool open_output(Stream* input, Stream* output, const char* output_name, StreamM
     }
     if (clash != nullptr) {
         fprintf(stderr, "%s: %s; nothing written\n", output_name, clash);
-    } else if (!stream_open(output, output_name, mode)) {
+    } else if (!stream_open_file(output, output_name, mode)) {
         report_cannot_open("output", output_name, errno);
     } else {
         return true;
