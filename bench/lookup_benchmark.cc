@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/code_page.h"
+#include "text/code_page.h"
 #include "platform/stream.h"
 #include "table/character_lookup.h"
 #include "table/syllable_table.h"

@@ -6,8 +6,19 @@
 #include <cstdint>
 #include <cstdio>
 
-// Decides the process's code page (its lead bytes) once, before any text is handled.
+// Prepares the process before anything is read or written.
 void platform_start();
+
+// What the system says of the code page of the process's text: on POSIX the locale value the C
+// library would use for characters (nullptr when none is set); on Windows the ANSI code page's
+// number and its lead bytes, as pairs of first and last byte ended by a pair of zeros.
+struct SystemCodePage {
+    const char* locale;
+    uint32_t number;
+    uint8_t lead_byte_pairs[12];
+};
+
+SystemCodePage platform_system_code_page();
 
 // Separator between a directory and a file name.
 extern const char PLATFORM_PATH_SEPARATOR;
@@ -54,9 +65,6 @@ void platform_code_page_setting(char* text, size_t size);
 
 // How the user chooses a code page with double-byte characters.
 extern const char PLATFORM_CODE_PAGE_ADVICE[];
-
-// The code page's name as iconv knows it ("GBK", "CP936"); empty when the setting names none.
-void platform_code_page_name(char* text, size_t size);
 
 // Whether a lone argument asks for help: "--help", and on Windows also "/?".
 bool platform_is_help_option(const char* argument);

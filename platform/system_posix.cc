@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/code_page.h"
 #include "platform/system.h"
 
 // PHRASETOOLS_DATA_FROM_BIN: the data directory as seen from the programs' own ("../share").
@@ -129,8 +128,12 @@ const char* data_beside_program() {
 
 }  // namespace
 
-void platform_start() {
-    set_code_page_of_locale(locale_value());
+void platform_start() {}
+
+SystemCodePage platform_system_code_page() {
+    SystemCodePage system = {};
+    system.locale = locale_value();
+    return system;
 }
 
 void platform_table_places(TablePlaces* places) {
@@ -162,13 +165,6 @@ void platform_code_page_setting(char* text, size_t size) {
     } else {
         snprintf(text, size, "%s=%s", name, getenv(name));
     }
-}
-
-void platform_code_page_name(char* text, size_t size) {
-    const char* value = locale_value();
-    size_t length = 0;
-    const char* set = value != nullptr ? locale_character_set(value, &length) : nullptr;
-    snprintf(text, size, "%.*s", static_cast<int>(length), set != nullptr ? set : "");
 }
 
 bool platform_is_help_option(const char* argument) {

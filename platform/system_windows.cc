@@ -6,7 +6,6 @@
 
 #include <cstring>
 
-#include "platform/multibyte.h"
 #include "platform/system.h"
 
 const char PLATFORM_PATH_SEPARATOR = '\\';
@@ -39,17 +38,17 @@ void add_directory(TablePlaces* places, const char* directory, uint32_t length,
 
 }  // namespace
 
-void platform_start() {
+void platform_start() {}
+
+SystemCodePage platform_system_code_page() {
+    SystemCodePage system = {};
+    system.number = GetACP();
     CPINFO info;
-    LeadByteRange ranges[MAX_LEADBYTES / 2];
-    uint32_t count = 0;
     if (GetCPInfo(CP_ACP, &info) && info.MaxCharSize > 1) {
-        // LeadByte holds pairs of first and last byte, ended by a pair of zeros.
-        for (uint32_t i = 0; i + 1 < MAX_LEADBYTES && info.LeadByte[i] != 0; i += 2) {
-            ranges[count++] = {info.LeadByte[i], info.LeadByte[i + 1]};
-        }
+        static_assert(sizeof system.lead_byte_pairs >= MAX_LEADBYTES, "room for the lead bytes");
+        memcpy(system.lead_byte_pairs, info.LeadByte, MAX_LEADBYTES);
     }
-    set_lead_bytes(ranges, count);
+    return system;
 }
 
 // Input methods put the table in the system directory. A 64-bit Windows has two, and a 32-bit
@@ -120,10 +119,6 @@ FileIdentity platform_identity_of_name(const char* name) {
 
 void platform_code_page_setting(char* text, size_t size) {
     snprintf(text, size, "ANSI code page %u", GetACP());
-}
-
-void platform_code_page_name(char* text, size_t size) {
-    snprintf(text, size, "CP%u", GetACP());
 }
 
 bool platform_is_help_option(const char* argument) {

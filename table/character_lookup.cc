@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/multibyte.h"
+#include "text/multibyte.h"
 #include "table/syllable_table.h"
 
 uint16_t CharacterSyllables[KEY_COUNT];

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/multibyte.h"
+#include "text/multibyte.h"
 #include "table/syllable_table.h"
 
 // Searches every list for the character; returns the index (1 to 420) of the one list that counts

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "phrase/phrase_record.h"
-#include "platform/multibyte.h"
+#include "text/multibyte.h"
 
 SyllableEntry SyllableTable[ROW_COUNT][ROW_SLOTS];
 const char* SyllableTexts[MAX_STORED_INDEX + 1];

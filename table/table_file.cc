@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/multibyte.h"
+#include "text/multibyte.h"
 #include "platform/system.h"
 #include "table/character_lookup.h"
 #include "table/syllable_table.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/multibyte.h"
+#include "text/multibyte.h"
 #include "table/syllable_table.h"
 #include "tests/test_support.h"
 

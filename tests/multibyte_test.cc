@@ -1,12 +1,12 @@
-#include "platform/multibyte.h"
+#include "text/multibyte.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "platform/code_page.h"
 #include "tests/test_support.h"
+#include "text/code_page.h"
 
 namespace {
 
@@ -15,17 +15,19 @@ struct LocaleCase {
     std::string lead_bytes;  // "lo-hi,lo-hi" in hex, empty for none
 };
 
-std::string describe_ranges(const char* locale) {
-    const LeadByteRange* ranges = nullptr;
-    uint32_t count = lead_byte_ranges_of_locale(locale, &ranges);
+std::string describe_ranges(const CodePage& code_page) {
     std::string text;
     char part[16];
-    for (uint32_t i = 0; i < count; ++i) {
-        snprintf(part, sizeof part, "%s%02X-%02X", i > 0 ? "," : "", ranges[i].first,
-                 ranges[i].last);
+    for (uint32_t i = 0; i < code_page.range_count; ++i) {
+        snprintf(part, sizeof part, "%s%02X-%02X", i > 0 ? "," : "", code_page.ranges[i].first,
+                 code_page.ranges[i].last);
         text += part;
     }
     return text;
+}
+
+std::string describe_ranges(const char* locale) {
+    return describe_ranges(code_page_of_locale(locale));
 }
 
 TEST(CodePage, LocaleNamesSelectLeadBytes) {
@@ -60,6 +62,42 @@ TEST(CodePage, LocaleNamesSelectLeadBytes) {
         EXPECT_EQ(describe_ranges(c.locale), c.lead_bytes) << c.locale;
     }
     EXPECT_EQ(describe_ranges(nullptr), "");
+}
+
+TEST(CodePage, NamesAndNumbersGiveTheCodePage) {
+    const struct {
+        const char* name;
+        CodePageId id;
+        const char* shown;
+        std::string lead_bytes;
+    } cases[] = {
+        {"GBK", CODE_PAGE_GBK, "GBK", "81-FE"},
+        {"cp936", CODE_PAGE_GBK, "CP936", "81-FE"},
+        {"936", CODE_PAGE_GBK, "CP936", "81-FE"},
+        {"Big5", CODE_PAGE_BIG5, "BIG5", "81-FE"},
+        {"cp-950", CODE_PAGE_BIG5, "CP950", "81-FE"},
+        {"Shift_JIS", CODE_PAGE_SHIFT_JIS, "SHIFT_JIS", "81-9F,E0-FC"},
+        {"uhc", CODE_PAGE_UHC, "UHC", "81-FE"},
+        {"CP1361", CODE_PAGE_JOHAB, "CP1361", "84-D3,D8-DE,E0-F9"},
+    };
+    for (const auto& c : cases) {
+        CodePage code_page;
+        ASSERT_TRUE(code_page_of_name(c.name, strlen(c.name), &code_page)) << c.name;
+        EXPECT_EQ(code_page.id, c.id) << c.name;
+        EXPECT_STREQ(code_page.name, c.shown);
+        EXPECT_EQ(describe_ranges(code_page), c.lead_bytes) << c.name;
+    }
+    CodePage code_page;
+    for (const char* name : {"UTF-8", "C", "ISO-8859-1", "", "GBKX", "65001"}) {
+        EXPECT_FALSE(code_page_of_name(name, strlen(name), &code_page)) << name;
+    }
+    const uint8_t pairs[12] = {0x81, 0xFE};
+    EXPECT_EQ(code_page_of_number(936, pairs, 12).id, CODE_PAGE_GBK);
+    EXPECT_STREQ(code_page_of_number(936, pairs, 12).name, "CP936");
+    EXPECT_EQ(code_page_of_number(20936, pairs, 12).id, CODE_PAGE_OTHER);
+    const uint8_t none[12] = {};
+    EXPECT_EQ(code_page_of_number(1252, none, 12).id, CODE_PAGE_NONE);
+    EXPECT_STREQ(code_page_of_locale("zh_CN.gbk").name, "gbk");
 }
 
 struct FindCase {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/code_page.h"
+#include "text/code_page.h"
 #include "tests/scratch.h"
 
 std::string scratch_path(const std::string& name) {

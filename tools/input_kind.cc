@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "phrase/phrase_record.h"
-#include "platform/multibyte.h"
+#include "text/code_page.h"
+#include "text/multibyte.h"
 #include "platform/system.h"
 
 namespace {
@@ -76,7 +77,6 @@ RunShape run_shape(const char* text, size_t length, bool more_follows) {
 }
 
 const char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
-const size_t NAME_BYTES = 64;
 
 // A UTF-8 lead byte: the count of bytes that follow it, and the range of the first of them,
 // which rules out overlong forms, surrogates and code points beyond U+10FFFF. 0 bytes: no lead.
@@ -180,8 +180,7 @@ bool check_input_kind(Stream* input, const char* input_name, const char* expecte
                 "%s: is a phrase file, not %s: nothing written (input and output swapped?)\n",
                 input_name, expected);
     } else if (kind == INPUT_UTF8) {
-        char name[NAME_BYTES];
-        platform_code_page_name(name, sizeof name);
+        const char* name = current_code_page().name;
         if (has_lead_bytes()) {
             fprintf(stderr,
                     "%s: is UTF-8, but phrases are stored in %s: nothing written; convert it "

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/multibyte.h"
+#include "text/code_page.h"
+#include "text/multibyte.h"
 #include "platform/system.h"
 #include "tools/input_kind.h"
 
@@ -67,8 +68,7 @@ void check_input_line(InputChecks* checks, const LineSource& source, const char*
         return;
     }
     if (!checks->warned_utf8 && !compiled_any && looks_like_utf8(line, length)) {
-        char name[SETTING_BYTES];
-        platform_code_page_name(name, sizeof name);
+        const char* name = current_code_page().name;
         warn_line(source, "looks like UTF-8, not %s: convert the file with iconv -f UTF-8 -t %s",
                   name, name);
         checks->warned_utf8 = true;

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/multibyte.h"
+#include "text/multibyte.h"
 
 // Where a line of the input came from.
 struct LineSource {

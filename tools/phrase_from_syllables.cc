@@ -10,7 +10,7 @@
 #include "tools/conversions.h"
 #include "tools/fast_paths.h"
 #include "tools/run_report.h"
-#include "tools/split_fields.h"
+#include "text/fields.h"
 #include "tools/table_check.h"
 #include "tools/tool_main.h"
 

@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/multibyte.h"
+#include "text/code_page.h"
+#include "text/multibyte.h"
 #include "platform/system.h"
 #include "table/table_file.h"
 
@@ -69,8 +70,7 @@ void show_table() {
 int show_help(const char* program, const Tool& tool) {
     char setting[TABLE_LINE_BYTES];
     platform_code_page_setting(setting, sizeof setting);
-    char code_page[TABLE_LINE_BYTES];
-    platform_code_page_name(code_page, sizeof code_page);
+    const char* code_page = current_code_page().name;
     printf(USAGE, program);
     printf("%s\n", tool.summary);
     show_table();
@@ -98,6 +98,7 @@ int show_version(const Tool& tool) {
 
 int tool_main(int argc, char** argv, const Tool& tool) {
     platform_start();
+    use_code_page(code_page_of_system(platform_system_code_page()));
     const char* program = argc > 0 ? argv[0] : tool.name;
     if (argc == 2 && platform_is_help_option(argv[1])) {
         return show_help(program, tool);

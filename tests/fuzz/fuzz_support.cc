@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "platform/code_page.h"
+#include "text/code_page.h"
 #include "platform/stream.h"
 #include "table/character_lookup.h"
 #include "table/syllable_table.h"

@@ -1,4 +1,4 @@
-#include "platform/multibyte.h"
+#include "text/multibyte.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "tools/split_fields.h"
+#include "text/fields.h"
 
 #include <gtest/gtest.h>
 

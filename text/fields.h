@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/multibyte.h"
+#include "text/multibyte.h"
 
 // A field where it stands in the line.
 struct Field {
