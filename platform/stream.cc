@@ -142,12 +142,17 @@ void put_bytes(Stream* stream, const uint8_t* data, size_t length) {
 
 bool stream_open(Stream* stream, const char* name, StreamMode mode) {
     bool writing = mode == WRITE_TEXT || mode == WRITE_BINARY;
-    FILE* file = fopen(name, writing ? "wb" : "rb");
+    bool standard = name[0] == '-' && name[1] == '\0';
+    FILE* file = standard ? platform_standard_stream(writing) : fopen(name, writing ? "wb" : "rb");
     if (file == nullptr) {
         return false;
     }
     // The stream does its own buffering: the file's own buffer would only copy every byte twice.
-    setvbuf(file, nullptr, _IONBF, 0);
+    // Standard output keeps its own, which the echo and the listing then share in turn.
+    if (!standard) {
+        setvbuf(file, nullptr, _IONBF, 0);
+    }
+    stream->standard = standard;
     stream->file = file;
     stream->text = mode == READ_TEXT || mode == READ_TEXT_LINES || mode == WRITE_TEXT;
     stream->by_lines = mode == READ_TEXT_LINES;
@@ -310,7 +315,10 @@ bool stream_close(Stream* stream) {
     if (stream->writing) {
         flush(stream);
     }
-    if (fclose(stream->file) != 0 && !stream->error) {
+    // Standard input and output stay open for the rest of the program.
+    int closed =
+        stream->standard ? fflush(stream->file) | ferror(stream->file) : fclose(stream->file);
+    if (closed != 0 && !stream->error) {
         stream->error = true;
         note_failure(stream);
     }

@@ -39,6 +39,7 @@ struct Stream {
     bool nul_free;     // reading: the bytes in buffer hold no NUL
     bool by_lines;     // READ_TEXT_LINES: line ends are translated as each line is read
     bool inside_line;  // reading: the last piece handed out did not end its line
+    bool standard;     // standard input or output ("-"), which is not closed
     int error_number;  // errno of the first failure
     size_t start;      // reading: next byte to hand out
     size_t end;        // reading: end of the bytes in buffer; writing: bytes waiting
@@ -46,7 +47,8 @@ struct Stream {
     uint8_t buffer[STREAM_BUFFER_BYTES];
 };
 
-// Opens name; false (with errno set by the system) when it cannot be opened.
+// Opens name, or standard input or output for "-"; false (with errno set by the system) when it
+// cannot be opened.
 bool stream_open(Stream* stream, const char* name, StreamMode mode);
 
 // Opens name as stream_open does, but only a file that is no directory: false otherwise, with

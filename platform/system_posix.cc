@@ -167,6 +167,10 @@ void platform_code_page_setting(char* text, size_t size) {
     }
 }
 
+FILE* platform_standard_stream(bool output) {
+    return output ? stdout : stdin;
+}
+
 bool platform_is_help_option(const char* argument) {
     return strcmp(argument, "--help") == 0;
 }

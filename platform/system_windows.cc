@@ -1,6 +1,7 @@
 // Windows: the table lies in a system directory or beside the program, the code page is the
 // system's ANSI code page, and a message that stops a program started from Explorer is also shown
 // in a message box.
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -119,6 +120,12 @@ FileIdentity platform_identity_of_name(const char* name) {
 
 void platform_code_page_setting(char* text, size_t size) {
     snprintf(text, size, "ANSI code page %u", GetACP());
+}
+
+FILE* platform_standard_stream(bool output) {
+    FILE* stream = output ? stdout : stdin;
+    _setmode(_fileno(stream), _O_BINARY);
+    return stream;
 }
 
 bool platform_is_help_option(const char* argument) {

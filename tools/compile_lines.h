@@ -66,6 +66,10 @@ inline void compile_clean_lines(Stream* input, Stream* output, LineSource* sourc
     count_lines(LINE_COMPILED, lines);
 }
 
+// Whether the phrase file may go where output_name says: not to standard output, which carries
+// the echo; false after telling so.
+bool output_may_be(const char* output_name);
+
 // Reads the next piece of a line as fgets does: *line points to it, in the buffer where it lies
 // whole there, otherwise in CompilerSpare. The general path always copies it.
 inline size_t read_piece(Stream* input, const char** line) {
@@ -80,14 +84,20 @@ inline size_t read_piece(Stream* input, const char** line) {
 // to handle (or first to handle_clean), and writes the phrase file. An input that is no text of
 // the kind expected ("a listing") is refused before the output is opened. Returns the exit
 // status.
-inline int compile_lines(const char* input_name, const char* output_name, const char* expected,
-                         LineHandler handle, CleanLineHandler handle_clean) {
+inline int compile_lines(const Options& options, const char* expected, LineHandler handle,
+                         CleanLineHandler handle_clean) {
     Stream& input = CompilerInput;
     Stream& output = CompilerOutput;
+    const char* input_file = options.input;
+    const char* output_name = options.output;
+    const char* input_name = shown_file_name(input_file, false);
+    if (!output_may_be(output_name)) {
+        return 1;
+    }
     // The fast path reads lines as they stand in the file and translates them one by one; the
     // general path has each block translated whole as it is read.
     StreamMode mode = FastPaths ? READ_TEXT_LINES : READ_TEXT;
-    if (!open_input(&input, input_name, mode)) {
+    if (!open_input(&input, input_file, mode)) {
         return 1;
     }
     // The input's first block tells a phrase file or UTF-8 before the output is touched.
@@ -139,5 +149,5 @@ inline int compile_lines(const char* input_name, const char* output_name, const 
     }
     finish_run_report(input_name);
     tell_table_check(input_name, Counts.compiled, "on line %s");
-    return close_conversion(&input, input_name, &output, output_name, 0);
+    return close_conversion(&input, input_file, &output, output_name, 0);
 }

@@ -2,6 +2,8 @@
 // and returns the exit status.
 #pragma once
 
-int dump_phrases(const char* input_name, const char* output_name);
-int compile_from_chars(const char* input_name, const char* output_name);
-int compile_from_syllables(const char* input_name, const char* output_name);
+#include "tools/options.h"
+
+int dump_phrases(const Options& options);
+int compile_from_chars(const Options& options);
+int compile_from_syllables(const Options& options);

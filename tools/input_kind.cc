@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "phrase/phrase_record.h"
+#include "platform/system.h"
 #include "text/code_page.h"
 #include "text/multibyte.h"
-#include "platform/system.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/system.h"
 #include "text/code_page.h"
 #include "text/multibyte.h"
-#include "platform/system.h"
 #include "tools/input_kind.h"
 
 namespace {

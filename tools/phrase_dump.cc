@@ -224,17 +224,20 @@ bool report_end(RecordStatus status, const char* input_name, uint64_t offset) {
 
 // The first record is read before the output is opened: a file whose very first record is damaged
 // is no phrase file (a listing given in its place, say), and nothing could be listed from it.
-int dump_phrases(const char* input_name, const char* output_name) {
+int dump_phrases(const Options& options) {
     static Stream input;
     static Stream output;
-    if (!open_input(&input, input_name, READ_BINARY)) {
+    const char* input_file = options.input;
+    const char* output_name = options.output;
+    const char* input_name = shown_file_name(input_file, false);
+    if (!open_input(&input, input_file, READ_BINARY)) {
         return 1;
     }
     PhraseRecord record = {};
     RecordStatus read = next_record(&input, &record);
     if (read != RECORD_READ && read != RECORD_END) {
         report_end(read, input_name, 0);
-        return close_conversion(&input, input_name, nullptr, output_name, 1);
+        return close_conversion(&input, input_file, nullptr, output_name, 1);
     }
     if (!open_output(&input, &output, output_name, WRITE_TEXT)) {
         return 1;
@@ -255,5 +258,5 @@ int dump_phrases(const char* input_name, const char* output_name) {
     }
     status = report_end(read, input_name, offset) ? status : 1;
     tell_table_check(input_name, records, "in the record at byte %s");
-    return close_conversion(&input, input_name, &output, output_name, status);
+    return close_conversion(&input, input_file, &output, output_name, status);
 }

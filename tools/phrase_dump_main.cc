@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
         ", an unknown\n"
         "syllable index or a damaged phrase file",
         false,
+        USE_DUMP,
         dump_phrases,
     };
     return tool_main(argc, argv, TOOL);

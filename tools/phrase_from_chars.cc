@@ -159,7 +159,6 @@ size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
 
 }  // namespace
 
-int compile_from_chars(const char* input_name, const char* output_name) {
-    return compile_lines(input_name, output_name, "a phrase list", compile_line,
-                         compile_clean_line);
+int compile_from_chars(const Options& options) {
+    return compile_lines(options, "a phrase list", compile_line, compile_clean_line);
 }

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
         ", or an\n"
         "input refused as a phrase file or as UTF-8",
         true,
+        USE_FROM_CHARS,
         compile_from_chars,
     };
     return tool_main(argc, argv, TOOL);

@@ -6,11 +6,11 @@
 #include "phrase/phrase_record.h"
 #include "platform/word.h"
 #include "table/syllable_table.h"
+#include "text/fields.h"
 #include "tools/compile_lines.h"
 #include "tools/conversions.h"
 #include "tools/fast_paths.h"
 #include "tools/run_report.h"
-#include "text/fields.h"
 #include "tools/table_check.h"
 #include "tools/tool_main.h"
 
@@ -264,6 +264,6 @@ size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
 
 }  // namespace
 
-int compile_from_syllables(const char* input_name, const char* output_name) {
-    return compile_lines(input_name, output_name, "a listing", handle_line, compile_clean_line);
+int compile_from_syllables(const Options& options) {
+    return compile_lines(options, "a listing", handle_line, compile_clean_line);
 }

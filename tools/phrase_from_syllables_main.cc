@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
         ", or an\n"
         "input refused as a phrase file or as UTF-8",
         false,
+        USE_FROM_SYLLABLES,
         compile_from_syllables,
     };
     return tool_main(argc, argv, TOOL);

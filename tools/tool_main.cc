@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "text/code_page.h"
-#include "text/multibyte.h"
 #include "platform/system.h"
 #include "table/table_file.h"
+#include "text/code_page.h"
+#include "text/multibyte.h"
 
 namespace {
 
@@ -67,18 +67,20 @@ void show_table() {
 
 // Tells which table this run would load and which code page it would use, resolved now, without
 // reading the table or touching a file.
-int show_help(const char* program, const Tool& tool) {
+int show_help(const Tool& tool) {
     char setting[TABLE_LINE_BYTES];
     platform_code_page_setting(setting, sizeof setting);
     const char* code_page = current_code_page().name;
-    printf(USAGE, program);
+    printf(USAGE, tool.name);
     printf("%s\n", tool.summary);
+    show_options(stdout, tool.use);
+    printf("\n");
     show_table();
     printf("Code page: %s, %s (%s)\n", code_page[0] != '\0' ? code_page : "none named",
            has_lead_bytes() ? "with double-byte characters" : "no double-byte characters", setting);
     printf(
-        "           (POSIX: the first of LC_ALL, LC_CTYPE, LANG that is set, such as\n"
-        "           LC_ALL=zh_CN.GBK; Windows: the ANSI code page)\n\n");
+        "           (--code-page; else POSIX: the first of LC_ALL, LC_CTYPE, LANG that\n"
+        "           is set, such as LC_ALL=zh_CN.GBK; Windows: the ANSI code page)\n\n");
     printf(
         "Exit status: 0 when the run completed with nothing to report; 1 after a usage\n"
         "error, a missing table, a file that cannot be opened, read or written%s.\n\n",
@@ -101,25 +103,34 @@ int tool_main(int argc, char** argv, const Tool& tool) {
     use_code_page(code_page_of_system(platform_system_code_page()));
     const char* program = argc > 0 ? argv[0] : tool.name;
     if (argc == 2 && platform_is_help_option(argv[1])) {
-        return show_help(program, tool);
+        return show_help(tool);
     }
     if (argc == 2 && strcmp(argv[1], "--version") == 0) {
         return show_version(tool);
     }
-    if (argc != 3) {
-        fprintf(stderr, USAGE, program);
-        fprintf(stderr, "Try '%s --help' for more information.\n", program);
+    static Options options;
+    if (parse_options(argc, argv, program, tool.use, &options) != OPTIONS_RUN) {
         return 1;
+    }
+    if (options.code_page_named) {
+        use_code_page(options.code_page);
     }
     ProgramName = tool.name;
     load_syllable_table(tool.keep_lists);
-    int status = tool.convert(argv[1], argv[2]);
+    int status = tool.convert(options);
     // Echoed lines are part of the result: losing them is a failure too.
     if (fflush(stdout) != 0 || ferror(stdout)) {
         fprintf(stderr, "standard output: write error\n");
         status = 1;
     }
     return status;
+}
+
+const char* shown_file_name(const char* name, bool output) {
+    if (!is_standard_stream_name(name)) {
+        return name;
+    }
+    return output ? "(standard output)" : "(standard input)";
 }
 
 void echo_line(const char* line, size_t length) {
@@ -129,7 +140,7 @@ void echo_line(const char* line, size_t length) {
 
 bool open_input(Stream* input, const char* input_name, StreamMode mode) {
     if (!stream_open_file(input, input_name, mode)) {
-        report_cannot_open("input", input_name, errno);
+        report_cannot_open("input", shown_file_name(input_name, false), errno);
         return false;
     }
     return true;
@@ -137,7 +148,10 @@ bool open_input(Stream* input, const char* input_name, StreamMode mode) {
 
 bool open_output(Stream* input, Stream* output, const char* output_name, StreamMode mode) {
     // Opening the output empties it: were it the input or the table, that would destroy them.
-    FileIdentity target = platform_identity_of_name(output_name);
+    FileIdentity target = is_standard_stream_name(output_name)
+                              ? platform_identity_of_open_file(platform_standard_stream(true))
+                              : platform_identity_of_name(output_name);
+    const char* shown = shown_file_name(output_name, true);
     const char* clash = nullptr;
     if (same_regular_file(target, platform_identity_of_open_file(input->file))) {
         clash = "is the input file";
@@ -145,9 +159,9 @@ bool open_output(Stream* input, Stream* output, const char* output_name, StreamM
         clash = "is the syllable table";
     }
     if (clash != nullptr) {
-        fprintf(stderr, "%s: %s; nothing written\n", output_name, clash);
+        fprintf(stderr, "%s: %s; nothing written\n", shown, clash);
     } else if (!stream_open_file(output, output_name, mode)) {
-        report_cannot_open("output", output_name, errno);
+        report_cannot_open("output", shown, errno);
     } else {
         return true;
     }
@@ -158,12 +172,14 @@ bool open_output(Stream* input, Stream* output, const char* output_name, StreamM
 int close_conversion(Stream* input, const char* input_name, Stream* output, const char* output_name,
                      int status) {
     if (input->error) {
-        fprintf(stderr, "%s: read error: %s\n", input_name, stream_error_text(input));
+        fprintf(stderr, "%s: read error: %s\n", shown_file_name(input_name, false),
+                stream_error_text(input));
         status = 1;
     }
     stream_close(input);
     if (output != nullptr && !stream_close(output)) {
-        fprintf(stderr, "%s: write error: %s\n", output_name, stream_error_text(output));
+        fprintf(stderr, "%s: write error: %s\n", shown_file_name(output_name, true),
+                stream_error_text(output));
         status = 1;
     }
     return status;

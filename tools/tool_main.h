@@ -4,9 +4,11 @@
 #include <cstdint>
 
 #include "platform/stream.h"
+#include "tools/options.h"
 
-// A conversion routine: converts input_name into output_name and returns the exit status.
-typedef int (*ConvertRoutine)(const char* input_name, const char* output_name);
+// A conversion routine: converts the input into the output that the options name, and returns the
+// exit status.
+typedef int (*ConvertRoutine)(const Options& options);
 
 // What sets one program apart from the others.
 struct Tool {
@@ -14,6 +16,7 @@ struct Tool {
     const char* summary;   // for --help: what the program does and what it echoes, ending in '\n'
     const char* failures;  // for --help: the program's own reasons for exit status 1, or ""
     bool keep_lists;       // phrase_from_chars looks characters up in the character lists
+    OptionUse use;         // the options the program takes
     ConvertRoutine convert;
 };
 
@@ -23,6 +26,10 @@ int tool_main(int argc, char** argv, const Tool& tool);
 
 // Writes the length bytes of a rejected line to standard output, followed by a line end.
 void echo_line(const char* line, size_t length);
+
+// The name of a file of the conversion as messages show it: "-" as "(standard input)" or
+// "(standard output)".
+const char* shown_file_name(const char* name, bool output);
 
 // Opens the input of a conversion. When it cannot be opened, or is a directory, standard error is
 // told which file and why, and the result is false.

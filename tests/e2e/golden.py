@@ -165,7 +165,7 @@ class Case:
                  code_page="GBK", env=None, stdout=b"", stderr=b"", status=0, outputs=None,
                  stdout_file=None, windows=None, links=None, unset=(), modes=None,
                  skip_as_root=False, reasons=None, program_dir=None, system_tables=None,
-                 posix=None):
+                 posix=None, stdin=None):
         self.name = name
         self.program = program
         self.args = list(args)
@@ -184,6 +184,7 @@ class Case:
         self.program_dir = program_dir  # run a copy of the program in this scratch directory
         self.system_tables = system_tables or {}  # Windows: "system32"/"syswow64" -> bytes
         self.posix = posix  # "skip" for a case of Windows alone
+        self.stdin = stdin  # bytes for standard input, or None for none
         self.modes = modes or {}  # name -> permission bits, set after the files are made
         self.skip_as_root = skip_as_root  # permissions do not stop root: the case cannot fail
         # A compiler's reasons, (line number, text), told after the warnings in stderr and
@@ -202,7 +203,7 @@ class Case:
                     self.stderr.replace(b"\n", b"\r\n"), self.status, self.outputs,
                     self.stdout_file, links=self.links, unset=self.unset, modes=self.modes,
                     skip_as_root=self.skip_as_root, program_dir=self.program_dir,
-                    system_tables=self.system_tables)
+                    system_tables=self.system_tables, stdin=self.stdin)
         for key, value in self.windows.items():
             setattr(case, key, value)
         return case
@@ -611,7 +612,8 @@ def run_case(case, platform):
         stdout_target = open(case.stdout_file, "wb") if case.stdout_file else subprocess.PIPE
         try:
             result = subprocess.run(command, cwd=scratch, env=env, stdout=stdout_target,
-                                    stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
+                                    stderr=subprocess.PIPE, input=case.stdin,
+                                    stdin=subprocess.DEVNULL if case.stdin is None else None,
                                     timeout=TIME_LIMIT_SECONDS)
         except subprocess.TimeoutExpired:
             return ["did not finish within %d seconds" % TIME_LIMIT_SECONDS]

@@ -6,7 +6,8 @@ from golden import (DIRECTORY, POSIX_PLACES, WINDOWS_PLACES, Case, cannot_open, 
 PROGRAMS = ("phrase_dump", "phrase_from_chars", "phrase_from_syllables")
 USAGE = b"usage: {program} <input_name> <output_name>\n"
 # A usage error adds where to read more.
-USAGE_ERROR = USAGE + b"Try '{program} --help' for more information.\n"
+TRY_HELP = b"Try '{program} --help' for more information.\n"
+USAGE_ERROR = USAGE + TRY_HELP
 TABLE = b"[DICTIONARY]\na \xb0\xa1\n"
 A, BA = b"\xb0\xa1", b"\xb0\xcb"
 
@@ -32,11 +33,28 @@ FAILURES = {"phrase_dump": b", an unknown\nsyllable index or a damaged phrase fi
             "phrase_from_chars": REFUSED, "phrase_from_syllables": REFUSED}
 
 
+OPTIONS = {
+    "code-page": b"  --code-page=NAME   of table and phrase file: GBK, BIG5, SHIFT_JIS, UHC, JOHAB\n",
+    "encoding": b"  --encoding=UTF-8   listing, phrase list and echo in UTF-8, not the code page\n",
+    "format": b"  --format=FORM      listing (default), rime[:pinyin_simp], libime (in UTF-8)\n",
+    "readings": b"  --readings=FILE    where phrases of characters of several syllables are read\n",
+}
+PROGRAM_OPTIONS = {"phrase_dump": ("code-page", "encoding", "format"),
+                   "phrase_from_chars": ("code-page", "encoding", "readings"),
+                   "phrase_from_syllables": ("code-page", "encoding", "format")}
+
+
+def options_text(program):
+    return (b"Options:\n" + b"".join(OPTIONS[name] for name in PROGRAM_OPTIONS[program]) +
+            b"  -                  as a file name: standard input or output; -- ends options\n")
+
+
 def help_text(program, table, code_page):
-    return (USAGE + SUMMARIES[program] + b"\n" + table +
+    return (USAGE.replace(b"{program}", program.encode()) + SUMMARIES[program] + b"\n" +
+            options_text(program) + b"\n" + table +
             b"Code page: " + code_page + b"\n" +
-            b"           (POSIX: the first of LC_ALL, LC_CTYPE, LANG that is set, such as\n"
-            b"           LC_ALL=zh_CN.GBK; Windows: the ANSI code page)\n\n"
+            b"           (--code-page; else POSIX: the first of LC_ALL, LC_CTYPE, LANG that\n"
+            b"           is set, such as LC_ALL=zh_CN.GBK; Windows: the ANSI code page)\n\n"
             b"Exit status: 0 when the run completed with nothing to report; 1 after a usage\n"
             b"error, a missing table, a file that cannot be opened, read or written" +
             FAILURES.get(program, b"") + b".\n\n" +
@@ -75,19 +93,22 @@ for program in PROGRAMS:
              windows={"stdout": windows_help, "stderr": b"", "status": 0}),
         Case(program + " --version", program, args=["--version"], unset=["HANLEX_DIR"],
              stdout=version_text(program)),
-        # Two arguments are always the input and the output, whatever they look like.
-        Case(program + " a file named --help is converted", program, table=TABLE,
-             args=["--help", "out"], files={"--help": b""}, outputs={"out": b""}),
-        Case(program + " --help and a second argument name two files", program, table=TABLE,
-             args=["--help", "extra"],
-             stderr=cannot_open(program, b"input", b"--help", b"No such file or directory"),
-             status=1,
-             outputs={"extra": None}),
+        # After "--" every argument is a file name, whatever it looks like.
+        Case(program + " a file named --help after --", program, table=TABLE,
+             args=["--", "--help", "out"], files={"--help": b""}, outputs={"out": b""}),
+        Case(program + " a file named - reached as ./-", program, table=TABLE,
+             args=["./-", "out"], files={"-": b""}, outputs={"out": b""}),
     ]
-    for args in (["-h"], ["--Help"], ["-v"], ["--version", "extra", "more"],
-                 ["--help", "extra", "more"]):
+    unknown = b"{program}: unknown option %s\n" + TRY_HELP
+    alone = b"{program}: %s stands alone, without other arguments\n" + TRY_HELP
+    for args, message in ((["-h"], unknown % b"-h"), (["--Help"], unknown % b"--Help"),
+                          (["-v"], unknown % b"-v"), (["--verbose", "in", "out"],
+                                                      unknown % b"--verbose"),
+                          (["--version", "extra", "more"], alone % b"--version"),
+                          (["--help", "extra"], alone % b"--help"),
+                          (["in", "out", "--help"], alone % b"--help")):
         CASES.append(Case("%s %s is a usage error" % (program, " ".join(args)), program,
-                          args=args, files={"in": b"x"}, stderr=USAGE_ERROR, status=1,
+                          args=args, files={"in": b"x"}, stderr=message, status=1,
                           outputs={"out": None}))
     for args in ([], ["in"], ["in", "out", "extra"]):
         # No table: the usage message comes before the table is looked for.
@@ -166,3 +187,46 @@ CASES.append(Case("phrase_dump letter that comes back", "phrase_dump",
                          b"in: 1 of 1 phrases has a character that the table does not list under "
                          b"its syllable, first " + A + b" under ao in the record at byte 0; were "
                          b"they made with another table?\n"))
+
+# Options stand anywhere among the file names; "-" is standard input or output.
+RECORD_A = b"\x01\x00\x01" + A + b"\0\0"
+SOURCES = {"phrase_dump": (RECORD_A, A + b"\ta\r\n"),
+           "phrase_from_chars": (A + b"\n", RECORD_A),
+           "phrase_from_syllables": (A + b"\ta\n", RECORD_A)}
+BAD_CODE_PAGE = (b"{program}: --code-page=LATIN1: no double-byte code page known here; name GBK, "
+                 b"BIG5, SHIFT_JIS, UHC or JOHAB (or CP936, CP950, CP932, CP949, CP1361)\n")
+for program, (source, result) in SOURCES.items():
+    def run(name, args, **kwargs):
+        kwargs.setdefault("files", {"in": source})
+        return Case("%s %s" % (program, name), program, table=TABLE, args=args, **kwargs)
+    CASES += [
+        # Without double-byte characters in the locale, A would be two characters.
+        run("--code-page=GBK under LANG=C", ["--code-page=GBK", "in", "out"], code_page=None,
+            outputs={"out": result}),
+        run("--code-page with its value apart, after the names", ["in", "out", "--code-page",
+                                                                  "cp936"],
+            code_page=None, outputs={"out": result}),
+        run("--code-page of no double-byte code page", ["--code-page=LATIN1", "in", "out"],
+            stderr=BAD_CODE_PAGE + TRY_HELP, status=1, outputs={"out": None}),
+        run("--code-page without a value", ["in", "out", "--code-page"],
+            stderr=b"{program}: --code-page needs a value, as --code-page=NAME\n" + TRY_HELP,
+            status=1, outputs={"out": None}),
+        run("--encoding of another name", ["--encoding=latin1", "in", "out"],
+            stderr=b"{program}: --encoding=latin1: takes UTF-8 (without it the text is in the "
+                   b"code page)\n" + TRY_HELP, status=1, outputs={"out": None}),
+    ]
+    if program == "phrase_dump":
+        CASES.append(run("writes to standard output", ["in", "-"], stdout=result))
+    else:
+        CASES.append(run("reads standard input", ["-", "out"], files={}, stdin=source,
+                         outputs={"out": result}))
+        CASES.append(run("refuses standard output for the phrase file", ["in", "-"],
+                         stderr=b"(standard output): the phrase file cannot go to standard "
+                                b"output, which carries the echo of the lines not compiled: "
+                                b"nothing written; name a file for it\n", status=1))
+CASES.append(Case("phrase_from_chars takes no --format", "phrase_from_chars", table=TABLE,
+                  args=["--format=rime", "in", "out"], files={"in": A + b"\n"},
+                  stderr=b"{program}: unknown option --format=rime\n" + TRY_HELP, status=1,
+                  outputs={"out": None}))
+CASES.append(Case("phrase_dump reads standard input", "phrase_dump", table=TABLE,
+                  args=["-", "out"], stdin=RECORD_A, outputs={"out": A + b"\ta\r\n"}))

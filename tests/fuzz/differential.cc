@@ -57,15 +57,15 @@ void restore(int descriptor, int saved) {
     close(saved);
 }
 
-RunResult run_once(FuzzedRoutine routine, const char* input, bool fast) {
-    const char* output = scratch_file("output");
+RunResult run_once(FuzzedRoutine routine, const Options& options, bool fast) {
+    const char* output = options.output;
     remove(output);
     FastPaths = fast;
     fflush(stdout);
     fflush(stderr);
     int saved_out = redirect(1, scratch_file("echo"));
     int saved_err = redirect(2, scratch_file("errors"));
-    int status = routine(input, output);
+    int status = routine(options);
     fflush(stdout);
     fflush(stderr);
     restore(1, saved_out);
@@ -104,9 +104,9 @@ void fuzz_both_paths(FuzzedRoutine routine, const uint8_t* data, size_t size) {
     }
     keep_reports_on_standard_error();
     prepare_conversion(data, size);
-    const char* input = scratch_file("input");
-    RunResult fast = run_once(routine, input, true);
-    RunResult general = run_once(routine, input, false);
+    Options options = fuzzed_options(data[0], scratch_file("input"), scratch_file("output"));
+    RunResult fast = run_once(routine, options, true);
+    RunResult general = run_once(routine, options, false);
     bool same = true;
     if (fast.status != general.status) {
         fprintf(stderr, "exit status differs: fast %d, general %d\n", fast.status, general.status);

@@ -5,12 +5,12 @@
 #include <map>
 #include <string>
 
-#include "text/code_page.h"
 #include "platform/stream.h"
 #include "table/character_lookup.h"
 #include "table/syllable_table.h"
 #include "table/table_file.h"
 #include "tests/scratch.h"
+#include "text/code_page.h"
 
 const char* scratch_file(const char* name) {
     // Map nodes stay where they are, so the paths handed out stay valid.
@@ -75,10 +75,18 @@ void prepare_conversion(const uint8_t* data, size_t size) {
     write_bytes(scratch_file("input"), data + 1, size - 1);
 }
 
+Options fuzzed_options(uint8_t selector, const char* input, const char* output) {
+    (void)selector;
+    Options options = {};
+    options.input = input;
+    options.output = output;
+    return options;
+}
+
 void fuzz_conversion(FuzzedRoutine routine, const uint8_t* data, size_t size) {
     if (size == 0) {
         return;
     }
     prepare_conversion(data, size);
-    routine(scratch_file("input"), scratch_file("output"));
+    routine(fuzzed_options(data[0], scratch_file("input"), scratch_file("output")));
 }

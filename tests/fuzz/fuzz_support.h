@@ -17,7 +17,12 @@ void select_code_page(uint8_t selector);
 // in two, and at odd distances, a list cut at 944 bytes, then numbered syllables up to index 530.
 void load_fixed_table();
 
-typedef int (*FuzzedRoutine)(const char* input_name, const char* output_name);
+#include "tools/options.h"
+
+typedef int (*FuzzedRoutine)(const Options& options);
+
+// The options of a run on the scratch files "input" and "output" that the selector chooses.
+Options fuzzed_options(uint8_t selector, const char* input, const char* output);
 
 // Loads the fixed table, selects the code page that data's first byte chooses, and writes the
 // rest of data (size at least 1) to the scratch file "input".
