@@ -48,7 +48,7 @@ RecordStatus read_phrase_record_in_parts(Stream* input, PhraseRecord* record) {
         return input->error ? RECORD_READ_ERROR : RECORD_END;
     }
     if (count == 0) {
-        return RECORD_END;
+        return RECORD_ZERO_COUNT;
     }
     if (count > MAX_PHRASE_CHARS) {
         return RECORD_BAD_COUNT;

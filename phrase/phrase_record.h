@@ -21,7 +21,8 @@ struct PhraseRecord {
 
 enum RecordStatus : uint8_t {
     RECORD_READ,        // a whole record was read
-    RECORD_END,         // the end of the file, or a count byte of 0
+    RECORD_END,         // the end of the file
+    RECORD_ZERO_COUNT,  // a count byte of 0, which ends the records
     RECORD_CUT_SHORT,   // the file ends inside the record
     RECORD_BAD_COUNT,   // a count above 8: the record cannot be held
     RECORD_READ_ERROR,  // the file could not be read

@@ -41,6 +41,14 @@ size_t translate_line_ends(uint8_t* bytes, size_t length) {
     return out;
 }
 
+uint64_t count_not_zero(const uint8_t* bytes, size_t length) {
+    uint64_t count = 0;
+    for (size_t i = 0; i < length; ++i) {
+        count += bytes[i] != 0 ? 1 : 0;
+    }
+    return count;
+}
+
 // Translates all that is not translated yet of a READ_TEXT_LINES stream's buffer.
 void translate_rest(Stream* stream) {
     size_t length =
@@ -61,7 +69,10 @@ bool fill(Stream* stream) {
             length = 1;
         }
         size_t wanted = STREAM_BUFFER_BYTES - length;
+        // buffer[0] is the CR held back from the block before, when there is one.
+        uint64_t block_offset = stream->source_bytes - length;
         size_t got = fread(stream->buffer + length, 1, wanted, stream->file);
+        stream->source_bytes += got;
         if (got < wanted) {
             stream->source_done = true;
             if (ferror(stream->file)) {
@@ -73,7 +84,12 @@ bool fill(Stream* stream) {
         if (stream->text) {
             const void* ctrl_z = memchr(stream->buffer, CTRL_Z, length);
             if (ctrl_z != nullptr) {
-                length = static_cast<const uint8_t*>(ctrl_z) - stream->buffer;
+                size_t at = static_cast<const uint8_t*>(ctrl_z) - stream->buffer;
+                stream->stopped = true;
+                stream->stop_offset = block_offset + at;
+                stream->unread = length - at - 1;
+                stream->unread_not_zero = count_not_zero(stream->buffer + at + 1, length - at - 1);
+                length = at;
                 stream->source_done = true;
             }
             if (length > 0 && stream->buffer[length - 1] == '\r' && !stream->source_done) {
@@ -143,7 +159,7 @@ void put_bytes(Stream* stream, const uint8_t* data, size_t length) {
 bool stream_open(Stream* stream, const char* name, StreamMode mode) {
     bool writing = mode == WRITE_TEXT || mode == WRITE_BINARY;
     bool standard = name[0] == '-' && name[1] == '\0';
-    FILE* file = standard ? platform_standard_stream(writing) : fopen(name, writing ? "wb" : "rb");
+    FILE* file = standard ? platform_standard_stream(writing) : platform_open_file(name, writing);
     if (file == nullptr) {
         return false;
     }
@@ -168,6 +184,11 @@ bool stream_open(Stream* stream, const char* name, StreamMode mode) {
     stream->start = 0;
     stream->end = 0;
     stream->raw_from = 0;
+    stream->stopped = false;
+    stream->source_bytes = 0;
+    stream->stop_offset = 0;
+    stream->unread = 0;
+    stream->unread_not_zero = 0;
     return true;
 }
 
@@ -265,6 +286,37 @@ size_t stream_look_ahead(Stream* stream, const uint8_t** data, bool* more) {
     *data = stream->buffer + stream->start;
     *more = !stream->source_done || stream->pending_cr;
     return stream->end - stream->start;
+}
+
+uint64_t stream_count_unread(Stream* stream, uint64_t* not_zero) {
+    uint64_t unread = stream->unread;
+    *not_zero = stream->unread_not_zero;
+    if (!stream->stopped) {
+        unread = stream->end - stream->start;
+        *not_zero = count_not_zero(stream->buffer + stream->start, unread);
+        if (stream->pending_cr) {
+            ++unread;
+            ++*not_zero;
+        }
+    }
+    stream->start = stream->end = 0;
+    stream->pending_cr = false;
+    // The buffer is not needed any more: the rest of the file passes through it.
+    while (!stream->source_done || stream->stopped) {
+        size_t got = fread(stream->buffer, 1, STREAM_BUFFER_BYTES, stream->file);
+        unread += got;
+        *not_zero += count_not_zero(stream->buffer, got);
+        if (got < STREAM_BUFFER_BYTES) {
+            if (ferror(stream->file)) {
+                stream->error = true;
+                note_failure(stream);
+            }
+            break;
+        }
+    }
+    stream->source_done = true;
+    stream->stopped = false;
+    return unread;
 }
 
 size_t stream_read(Stream* stream, void* data, size_t length) {

@@ -36,14 +36,19 @@ struct Stream {
     bool pending_cr;  // a block ended in CR; the next block tells whether an LF follows it
     bool eof;
     bool error;
-    bool nul_free;     // reading: the bytes in buffer hold no NUL
-    bool by_lines;     // READ_TEXT_LINES: line ends are translated as each line is read
-    bool inside_line;  // reading: the last piece handed out did not end its line
-    bool standard;     // standard input or output ("-"), which is not closed
-    int error_number;  // errno of the first failure
-    size_t start;      // reading: next byte to hand out
-    size_t end;        // reading: end of the bytes in buffer; writing: bytes waiting
-    size_t raw_from;   // READ_TEXT_LINES: the bytes from here to end are not translated yet
+    bool nul_free;          // reading: the bytes in buffer hold no NUL
+    bool by_lines;          // READ_TEXT_LINES: line ends are translated as each line is read
+    bool inside_line;       // reading: the last piece handed out did not end its line
+    bool standard;          // standard input or output ("-"), which is not closed
+    bool stopped;           // reading: a byte 0x1A ended the text before the file's end
+    int error_number;       // errno of the first failure
+    size_t start;           // reading: next byte to hand out
+    size_t end;             // reading: end of the bytes in buffer; writing: bytes waiting
+    size_t raw_from;        // READ_TEXT_LINES: the bytes from here to end are not translated yet
+    uint64_t source_bytes;  // reading: bytes taken from the file so far
+    uint64_t stop_offset;   // stopped: where in the file the 0x1A stands
+    uint64_t unread;        // stopped: bytes after the 0x1A in its block
+    uint64_t unread_not_zero;
     uint8_t buffer[STREAM_BUFFER_BYTES];
 };
 
@@ -126,6 +131,11 @@ inline void stream_skip_raw(Stream* stream, size_t length) {
 // untranslated), without passing over them: their count, *data set to them, and *more telling
 // whether the input goes on after them.
 size_t stream_look_ahead(Stream* stream, const uint8_t** data, bool* more);
+
+// Bytes of the file that reading leaves unread, and how many of them are not 0: after a 0x1A that
+// ended a text stream, or after the last byte handed out. Reads them to count them; call once
+// reading is over.
+uint64_t stream_count_unread(Stream* stream, uint64_t* not_zero);
 
 // Reads up to length bytes as fread does; returns the number read.
 size_t stream_read(Stream* stream, void* data, size_t length);

@@ -66,6 +66,10 @@ void platform_code_page_setting(char* text, size_t size);
 // How the user chooses a code page with double-byte characters.
 extern const char PLATFORM_CODE_PAGE_ADVICE[];
 
+// Opens the file name names for reading or writing (created, or emptied) in binary; nullptr, with
+// errno set, when it cannot be opened.
+FILE* platform_open_file(const char* name, bool writing);
+
 // Standard input or standard output, made to pass bytes unchanged (Windows would otherwise turn
 // LF into CR LF and stop at a byte 0x1A).
 FILE* platform_standard_stream(bool output);

@@ -167,6 +167,10 @@ void platform_code_page_setting(char* text, size_t size) {
     }
 }
 
+FILE* platform_open_file(const char* name, bool writing) {
+    return fopen(name, writing ? "wb" : "rb");
+}
+
 FILE* platform_standard_stream(bool output) {
     return output ? stdout : stdin;
 }

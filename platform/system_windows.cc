@@ -122,6 +122,10 @@ void platform_code_page_setting(char* text, size_t size) {
     snprintf(text, size, "ANSI code page %u", GetACP());
 }
 
+FILE* platform_open_file(const char* name, bool writing) {
+    return fopen(name, writing ? "wb" : "rb");
+}
+
 FILE* platform_standard_stream(bool output) {
     FILE* stream = output ? stdout : stdin;
     _setmode(_fileno(stream), _O_BINARY);

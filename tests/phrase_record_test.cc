@@ -91,7 +91,7 @@ TEST(PhraseRecord, ReadingEndsAtTheEndAZeroCountOrDamage) {
     const Case cases[] = {
         {"", 0, RECORD_END},
         {one, 1, RECORD_END},
-        {one + std::string("\0", 1) + one, 1, RECORD_END},
+        {one + std::string("\0", 1) + one, 1, RECORD_ZERO_COUNT},
         {one + "\x01", 1, RECORD_CUT_SHORT},
         {one + std::string("\x01\x00", 2), 1, RECORD_CUT_SHORT},
         {one + std::string("\x01\x00\x05"

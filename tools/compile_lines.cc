@@ -1,6 +1,8 @@
 #include "tools/compile_lines.h"
 
+#include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 Stream CompilerInput;
 Stream CompilerOutput;
@@ -14,5 +16,32 @@ bool output_may_be(const char* output_name) {
             "%s: the phrase file cannot go to standard output, which carries the echo of the "
             "lines not compiled: nothing written; name a file for it\n",
             shown_file_name(output_name, true));
+    return false;
+}
+
+void tell_nul(const LineSource& source, const char* line, size_t length) {
+    size_t at = static_cast<size_t>(static_cast<const char*>(memchr(line, '\0', length)) - line);
+    tell_reason(source, "a NUL byte at byte %zu: a line of text holds none",
+                line_position(source, at + 1));
+}
+
+bool tell_text_stopped(Stream* input, const LineSource& source) {
+    if (!input->stopped) {
+        return true;
+    }
+    uint64_t offset = input->stop_offset;
+    uint64_t not_zero = 0;
+    uint64_t unread = stream_count_unread(input, &not_zero);
+    if (unread == 0) {
+        return true;
+    }
+    char where[NUMBER_BYTES];
+    char count[NUMBER_BYTES];
+    fprintf(stderr,
+            "%s:%" PRIu64
+            ": a byte 0x1A (at byte %s of the file) ends the text: the %s byte%s "
+            "after it %s not read\n",
+            source.name, source.number, grouped_number(offset, where),
+            grouped_number(unread, count), unread == 1 ? "" : "s", unread == 1 ? "was" : "were");
     return false;
 }

@@ -16,9 +16,9 @@
 
 const size_t COMPILER_LINE_BYTES = 1000;  // a piece of a line of at most 999 bytes and its NUL
 
-// Handles one line of a compiler's text input, the length bytes at line (up to its first NUL, its
-// line feed included; not NUL-terminated): writes its record, or echoes or drops it and tells
-// why, and answers which it did.
+// Handles one line of a compiler's text input, the length bytes at line (its line feed included;
+// no NUL; not NUL-terminated): writes its record, or tells why it gives none, and answers whether
+// it compiled, is to be echoed or is dropped.
 typedef LineOutcome (*LineHandler)(const char* line, size_t length, Stream* output,
                                    const LineSource& source);
 
@@ -66,6 +66,14 @@ inline void compile_clean_lines(Stream* input, Stream* output, LineSource* sourc
     count_lines(LINE_COMPILED, lines);
 }
 
+// Tells why a line that holds a NUL byte gives no record: a NUL is no text, and what follows it
+// would be lost; the line is echoed whole.
+void tell_nul(const LineSource& source, const char* line, size_t length);
+
+// Tells of the bytes after a 0x1A that ended the text before the file's end, which are not read;
+// false when there are any.
+bool tell_text_stopped(Stream* input, const LineSource& source);
+
 // Whether the phrase file may go where output_name says: not to standard output, which carries
 // the echo; false after telling so.
 bool output_may_be(const char* output_name);
@@ -84,8 +92,8 @@ inline size_t read_piece(Stream* input, const char** line) {
 // to handle (or first to handle_clean), and writes the phrase file. An input that is no text of
 // the kind expected ("a listing") is refused before the output is opened. Returns the exit
 // status.
-inline int compile_lines(const Options& options, const char* expected, LineHandler handle,
-                         CleanLineHandler handle_clean) {
+inline int compile_lines(const Options& options, const char* expected, bool bare_phrases,
+                         LineHandler handle, CleanLineHandler handle_clean) {
     Stream& input = CompilerInput;
     Stream& output = CompilerOutput;
     const char* input_file = options.input;
@@ -101,7 +109,7 @@ inline int compile_lines(const Options& options, const char* expected, LineHandl
         return 1;
     }
     // The input's first block tells a phrase file or UTF-8 before the output is touched.
-    if (!check_input_kind(&input, input_name, expected)) {
+    if (!check_input_kind(&input, input_name, expected, bare_phrases)) {
         stream_close(&input);
         return 1;
     }
@@ -125,20 +133,21 @@ inline int compile_lines(const Options& options, const char* expected, LineHandl
         if (read == 0) {
             continue;
         }
-        // The line is handled up to its first NUL; a NUL does not end it.
         bool line_ends = line[read - 1] == '\n';
         bool whole = piece_at == 1 && (line_ends || read < COMPILER_LINE_BYTES - 1);
         source.piece_at = whole ? 0 : piece_at;
-        size_t length = read;
-        if (line == CompilerSpare || !input.nul_free) {
-            const void* nul = memchr(line, '\0', read);
-            length =
-                nul != nullptr ? static_cast<size_t>(static_cast<const char*>(nul) - line) : read;
+        LineOutcome outcome = LINE_ECHOED;
+        if ((line == CompilerSpare || !input.nul_free) && memchr(line, '\0', read) != nullptr) {
+            tell_nul(source, line, read);
+        } else {
+            if (!checks_done) {
+                check_input_line(&checks, source, line, read, Counts.compiled > 0);
+            }
+            outcome = handle(line, read, &output, source);
         }
-        if (!checks_done) {
-            check_input_line(&checks, source, line, length, Counts.compiled > 0);
+        if (outcome == LINE_ECHOED) {
+            echo_line(line, line_ends ? read - 1 : read);
         }
-        LineOutcome outcome = handle(line, length, &output, source);
         count_lines(outcome, 1);
         if (line_ends) {
             ++source.number;
@@ -147,7 +156,8 @@ inline int compile_lines(const Options& options, const char* expected, LineHandl
             piece_at += static_cast<uint32_t>(read);
         }
     }
+    int status = tell_text_stopped(&input, source) ? 0 : 1;
     finish_run_report(input_name);
     tell_table_check(input_name, Counts.compiled, "on line %s");
-    return close_conversion(&input, input_file, &output, output_name, 0);
+    return close_conversion(&input, input_file, &output, output_name, status);
 }

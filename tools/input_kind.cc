@@ -120,7 +120,68 @@ bool continuations_fit(const char* text, size_t length, size_t at, const LeadRul
     return true;
 }
 
+bool is_syllable_field_start(char byte) {
+    return byte >= 'a' && byte <= 'z';
+}
+
+// Whether the line is a phrase with a byte of 0x80 or above, then fields parted by blanks and tabs
+// that begin with a letter a to z or, the last one, are a number (a weight).
+bool is_listing_line(const char* line, size_t length) {
+    size_t at = 0;
+    bool high = false;
+    while (at < length && line[at] != ' ' && line[at] != '\t') {
+        high = high || static_cast<uint8_t>(line[at]) >= 0x80;
+        ++at;
+    }
+    uint32_t syllables = 0;
+    bool weight = false;
+    while (at < length) {
+        while (at < length && (line[at] == ' ' || line[at] == '\t')) {
+            ++at;
+        }
+        if (at == length || weight) {
+            break;
+        }
+        char first = line[at];
+        if (is_syllable_field_start(first)) {
+            ++syllables;
+        } else if (first >= '0' && first <= '9' && syllables > 0) {
+            weight = true;
+        } else {
+            return false;
+        }
+        while (at < length && line[at] != ' ' && line[at] != '\t') {
+            ++at;
+        }
+    }
+    return high && syllables > 0 && at == length;
+}
+
 }  // namespace
+
+bool is_listing(const uint8_t* block, size_t length, bool more_follows) {
+    const char* text = reinterpret_cast<const char*>(block);
+    uint32_t with_high = 0;
+    uint32_t listing = 0;
+    for (size_t start = 0; start < length;) {
+        const void* feed = memchr(text + start, '\n', length - start);
+        if (feed == nullptr && more_follows) {
+            break;
+        }
+        size_t end =
+            feed != nullptr ? static_cast<size_t>(static_cast<const char*>(feed) - text) : length;
+        size_t line_length = end - start;
+        if (line_length > 0 && text[end - 1] == '\r') {
+            --line_length;
+        }
+        if (has_high_byte(text + start, line_length)) {
+            ++with_high;
+            listing += is_listing_line(text + start, line_length) ? 1 : 0;
+        }
+        start = end + 1;
+    }
+    return listing > 0 && 2 * listing > with_high;
+}
 
 Utf8Census utf8_census(const char* text, size_t length, bool cut_allowed) {
     Utf8Census census = {true, 0, 0, 0};
@@ -170,14 +231,23 @@ InputKind input_kind(const uint8_t* block, size_t length, bool more_follows) {
     return (script || shape.odd_phrase) && !shape.paired_run ? INPUT_UTF8 : INPUT_TEXT;
 }
 
-bool check_input_kind(Stream* input, const char* input_name, const char* expected) {
+bool check_input_kind(Stream* input, const char* input_name, const char* expected,
+                      bool bare_phrases) {
     const uint8_t* block = nullptr;
     bool more = false;
     size_t length = stream_look_ahead(input, &block, &more);
     InputKind kind = input_kind(block, length, more);
+    if (kind == INPUT_TEXT && bare_phrases && is_listing(block, length, more)) {
+        kind = INPUT_LISTING;
+    }
     if (kind == INPUT_PHRASE_FILE) {
         fprintf(stderr,
                 "%s: is a phrase file, not %s: nothing written (input and output swapped?)\n",
+                input_name, expected);
+    } else if (kind == INPUT_LISTING) {
+        fprintf(stderr,
+                "%s: is a listing (phrases with their syllables), not %s: nothing written; "
+                "phrase_from_syllables compiles listings\n",
                 input_name, expected);
     } else if (kind == INPUT_UTF8) {
         const char* name = current_code_page().name;

@@ -21,7 +21,12 @@ struct Utf8Census {
 // a longer input, so a sequence cut off by their end still counts as well-formed.
 Utf8Census utf8_census(const char* text, size_t length, bool cut_allowed);
 
-enum InputKind : uint8_t { INPUT_TEXT, INPUT_PHRASE_FILE, INPUT_UTF8 };
+enum InputKind : uint8_t { INPUT_TEXT, INPUT_PHRASE_FILE, INPUT_UTF8, INPUT_LISTING };
+
+// Whether the block is a listing (phrases with their syllables) rather than bare phrases: more than
+// half of its whole lines that hold a byte of 0x80 or above are a phrase, blanks or tabs, and
+// fields that begin with a letter a to z (syllables, perhaps with a weight after them).
+bool is_listing(const uint8_t* block, size_t length, bool more_follows);
 
 // A phrase file begins with a record's count, 1 to 8; no listing or phrase list begins with such
 // a control byte. UTF-8 begins with a byte-order mark, or is a block that is well-formed UTF-8
@@ -35,6 +40,8 @@ enum InputKind : uint8_t { INPUT_TEXT, INPUT_PHRASE_FILE, INPUT_UTF8 };
 InputKind input_kind(const uint8_t* block, size_t length, bool more_follows);
 
 // Reads the input's first block and tells whether it may be compiled; when it is a phrase file
-// or UTF-8, says so on standard error, naming the input, and answers false. expected names what
-// the input should be ("a listing").
-bool check_input_kind(Stream* input, const char* input_name, const char* expected);
+// or UTF-8, or a listing where bare phrases are expected, says so on standard error, naming the
+// input, and answers false. expected names what the input should be ("a listing", "a phrase
+// list").
+bool check_input_kind(Stream* input, const char* input_name, const char* expected,
+                      bool bare_phrases);

@@ -9,6 +9,7 @@
 #include "table/syllable_table.h"
 #include "tools/conversions.h"
 #include "tools/fast_paths.h"
+#include "tools/run_report.h"
 #include "tools/table_check.h"
 #include "tools/tool_main.h"
 
@@ -205,8 +206,29 @@ void dump_clean_records(Stream* input, Stream* output, uint64_t* offset, uint64_
     }
 }
 
+// After a count of 0, which ends the records, the rest of the file may hold only zeros (a padded
+// file); anything else there would be lost unsaid. False when there is.
+bool tell_zero_count(Stream* input, const char* input_name, uint64_t offset) {
+    uint64_t not_zero = 0;
+    uint64_t unread = stream_count_unread(input, &not_zero);
+    if (not_zero == 0) {
+        return true;
+    }
+    char where[NUMBER_BYTES];
+    char count[NUMBER_BYTES];
+    fprintf(stderr,
+            "%s: a count of 0 at byte %s ends the records: the %s byte%s after it, not all 0, "
+            "%s not listed\n",
+            input_name, grouped_number(offset, where), grouped_number(unread, count),
+            unread == 1 ? "" : "s", unread == 1 ? "was" : "were");
+    return false;
+}
+
 // Tells why reading ended before the end of the file; false when it did.
-bool report_end(RecordStatus status, const char* input_name, uint64_t offset) {
+bool report_end(Stream* input, RecordStatus status, const char* input_name, uint64_t offset) {
+    if (status == RECORD_ZERO_COUNT) {
+        return tell_zero_count(input, input_name, offset);
+    }
     if (status == RECORD_CUT_SHORT) {
         fprintf(stderr, "%s: record at byte %" PRIu64 " is cut short by the end of the file\n",
                 input_name, offset);
@@ -235,8 +257,8 @@ int dump_phrases(const Options& options) {
     }
     PhraseRecord record = {};
     RecordStatus read = next_record(&input, &record);
-    if (read != RECORD_READ && read != RECORD_END) {
-        report_end(read, input_name, 0);
+    if (read != RECORD_READ && read != RECORD_END && read != RECORD_ZERO_COUNT) {
+        report_end(&input, read, input_name, 0);
         return close_conversion(&input, input_file, nullptr, output_name, 1);
     }
     if (!open_output(&input, &output, output_name, WRITE_TEXT)) {
@@ -256,7 +278,7 @@ int dump_phrases(const Options& options) {
             dump_clean_records(&input, &output, &offset, &records);
         }
     }
-    status = report_end(read, input_name, offset) ? status : 1;
+    status = report_end(&input, read, input_name, offset) ? status : 1;
     tell_table_check(input_name, records, "in the record at byte %s");
     return close_conversion(&input, input_file, &output, output_name, status);
 }

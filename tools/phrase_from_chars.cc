@@ -70,7 +70,7 @@ void tell_unresolved(const LineSource& source, const char* line, size_t i) {
 
 // Characters are the byte pairs from the line's first byte on; the count includes the line feed
 // in the length, so a line of k double-byte characters has k with or without it. A line that
-// gives no record is told why, from the step that turned it away.
+// gives no record is told why, from the step that turned it away; the driver echoes it.
 LineOutcome compile_line(const char* line, size_t length, Stream* output,
                          const LineSource& source) {
     size_t char_count = length / 2;
@@ -88,13 +88,11 @@ LineOutcome compile_line(const char* line, size_t length, Stream* output,
         indices[i] = character_index(first, static_cast<uint8_t>(line[2 * i + 1]));
         lead_bytes = lead_bytes && is_lead_byte(first);
         if (indices[i] == 0) {
-            echo_line(line, text_length);
             tell_unresolved(source, line, i);
             return LINE_ECHOED;
         }
     }
     if (char_count == 0) {
-        echo_line(line, text_length);
         if (text_length == 0) {
             tell_reason(source, "an empty line");
         } else {
@@ -160,5 +158,5 @@ size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
 }  // namespace
 
 int compile_from_chars(const Options& options) {
-    return compile_lines(options, "a phrase list", compile_line, compile_clean_line);
+    return compile_lines(options, "a phrase list", true, compile_line, compile_clean_line);
 }

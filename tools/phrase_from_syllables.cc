@@ -163,16 +163,12 @@ LineOutcome compile_line(const char* line, size_t length, Stream* output,
     return LINE_COMPILED;
 }
 
-// A line is handled without its line feed, and echoed when it gives no record.
+// A line is handled without its line feed.
 LineOutcome handle_line(const char* line, size_t length, Stream* output, const LineSource& source) {
     if (length > 0 && line[length - 1] == '\n') {
         --length;
     }
-    LineOutcome outcome = compile_line(line, length, output, source);
-    if (outcome != LINE_COMPILED) {
-        echo_line(line, length);
-    }
-    return outcome;
+    return compile_line(line, length, output, source);
 }
 
 bool is_blank(char byte) {
@@ -265,5 +261,5 @@ size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
 }  // namespace
 
 int compile_from_syllables(const Options& options) {
-    return compile_lines(options, "a listing", handle_line, compile_clean_line);
+    return compile_lines(options, "a listing", false, handle_line, compile_clean_line);
 }

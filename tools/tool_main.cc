@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "phrase/phrase_record.h"
 #include "platform/system.h"
 #include "table/table_file.h"
 #include "text/code_page.h"
@@ -146,6 +147,40 @@ bool open_input(Stream* input, const char* input_name, StreamMode mode) {
     return true;
 }
 
+// The first byte of the regular file named, or -1 when it is empty or cannot be read.
+int32_t first_byte_of(const char* name) {
+    FILE* file = platform_open_file(name, false);
+    if (file == nullptr) {
+        return -1;
+    }
+    int32_t byte = fgetc(file);
+    fclose(file);
+    return byte == EOF ? -1 : byte;
+}
+
+// Why an existing output must not be replaced by what the conversion writes (a phrase file when
+// mode is WRITE_BINARY, a listing otherwise), or nullptr: a compiler replaces only a phrase file,
+// the dump never one. A phrase file begins with a record's count, 1 to 8, as no listing does.
+const char* kind_clash(const char* name, const FileIdentity& target, StreamMode mode) {
+    if (target.kind != FILE_REGULAR) {
+        return nullptr;
+    }
+    int32_t first = first_byte_of(name);
+    if (first < 0) {
+        return nullptr;
+    }
+    bool phrase_file = first >= 1 && first <= static_cast<int32_t>(MAX_PHRASE_CHARS);
+    if (mode == WRITE_BINARY && !phrase_file) {
+        return "exists and is not a phrase file: nothing written (input and output swapped?); "
+               "name another output, or remove it first";
+    }
+    if (mode != WRITE_BINARY && phrase_file) {
+        return "is a phrase file: nothing written (input and output swapped?); name another "
+               "output, or remove it first";
+    }
+    return nullptr;
+}
+
 bool open_output(Stream* input, Stream* output, const char* output_name, StreamMode mode) {
     // Opening the output empties it: were it the input or the table, that would destroy them.
     FileIdentity target = is_standard_stream_name(output_name)
@@ -154,12 +189,14 @@ bool open_output(Stream* input, Stream* output, const char* output_name, StreamM
     const char* shown = shown_file_name(output_name, true);
     const char* clash = nullptr;
     if (same_regular_file(target, platform_identity_of_open_file(input->file))) {
-        clash = "is the input file";
+        clash = "is the input file; nothing written";
     } else if (same_regular_file(target, loaded_table_identity())) {
-        clash = "is the syllable table";
+        clash = "is the syllable table; nothing written";
+    } else if (!is_standard_stream_name(output_name)) {
+        clash = kind_clash(output_name, target, mode);
     }
     if (clash != nullptr) {
-        fprintf(stderr, "%s: %s; nothing written\n", shown, clash);
+        fprintf(stderr, "%s: %s\n", shown, clash);
     } else if (!stream_open_file(output, output_name, mode)) {
         report_cannot_open("output", shown, errno);
     } else {

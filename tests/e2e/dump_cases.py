@@ -60,8 +60,16 @@ CASES = [
     dump("index with bit 8", record(b"\xb0\xa1\xb1\xa2", [300, 511]),
          b"\xb0\xa1\xb1\xa2\th12 m18\r\n", table=dictionary(numbered_syllables(511)),
          stderr=unlisted(b"\xb0\xa1", b"h12", 0)),
-    dump("count 0 ends the records silently",
-         record(A, [1]) + b"\0" + record(A, [1]), A + b"\ta\r\n"),
+    # A count of 0 ends the records; what follows it is told unless it is all zeros (padding).
+    dump("count 0 before more records",
+         record(A, [1]) + b"\0" + record(A, [1]) * 2, A + b"\ta\r\n",
+         stderr=b"in: a count of 0 at byte 7 ends the records: the 14 bytes after it, not all 0, "
+                b"were not listed\n", status=1),
+    dump("zero padding after the records", record(A, [1]) + b"\0" * 300, A + b"\ta\r\n"),
+    dump("a file ending in 0 and another after it", record(A, [1]) + b"\0" + b"\0\x01",
+         A + b"\ta\r\n",
+         stderr=b"in: a count of 0 at byte 7 ends the records: the 2 bytes after it, not all 0, "
+                b"were not listed\n", status=1),
     dump("record cut short", record(A, [1]) + record(A + BA, [1, 3], trailer=b"\0"),
          A + b"\ta\r\n", stderr=b"in: record at byte 7 is cut short by the end of the file\n",
          status=1),
@@ -75,7 +83,9 @@ CASES = [
     Case("phrase_dump listing given as the phrase file", "phrase_dump", table=TABLE,
          files={"in": A + b"\ta\r\n", "out": b"kept"}, outputs={"out": b"kept"},
          stderr=b"in: record at byte 0 has a count above 8: reading stops there\n", status=1),
-    dump("first count 0 is an empty phrase file", b"\0" + record(A, [1]), b""),
+    dump("first count 0 before a record", b"\0" + record(A, [1]), b"",
+         stderr=b"in: a count of 0 at byte 0 ends the records: the 7 bytes after it, not all 0, "
+                b"were not listed\n", status=1),
     # Records amid others, which are listed straight from the input buffer when they are of the
     # common kind, and otherwise one by one as above.
     between_records("eight characters", record(A * 8, [1, 2, 3, 4, 4, 3, 2, 1]),
@@ -104,3 +114,10 @@ CASES = [
 ]
 CASES += file_failure_cases("phrase_dump", TABLE, record(A, [1]))
 CASES += file_safety_cases("phrase_dump", TABLE, record(A, [1]), A + b"\ta\r\n")
+
+# Swapped names with an empty input: the phrase file the user keeps is not emptied.
+CASES.append(Case("phrase_dump empty input, a phrase file as the output", "phrase_dump",
+                  table=TABLE, args=("e.lst", "p.bin"),
+                  files={"e.lst": b"", "p.bin": record(A, [1])},
+                  stderr=b"p.bin: " + golden.DUMP_OUTPUT_CLASH + b"\n", status=1,
+                  outputs={"p.bin": record(A, [1])}))

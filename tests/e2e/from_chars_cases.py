@@ -45,6 +45,7 @@ def half(byte, position):
 
 
 EMPTY = b"an empty line"
+NUL = b"a NUL byte at byte %d: a line of text holds none"
 
 
 def byte_name(byte):
@@ -105,7 +106,9 @@ CASES = [
                     reasons=[(1, no_syllable(GU))]),
     compile_phrases("CR LF line ends", A + b"\r\n" + BA + b"\r\n",
                     record(A, [1]) + record(BA, [3])),
-    compile_phrases("bytes after a NUL are ignored", A + b"\0" + NONE + b"\n", record(A, [1])),
+    # A NUL would cut the line: it is echoed whole, never compiled in part.
+    compile_phrases("line holding a NUL", A + b"\0" + NONE + b"\n" + A + b"\n", record(A, [1]),
+                    echo=A + b"\0" + NONE + b"\n", reasons=[(1, NUL % 3)]),
     compile_phrases("long line read in pieces",
                     b"x" * 1200 + b"\n" + b"y" * 999 + A + BA + b"\n",
                     record(A + BA, [1, 3]),
@@ -114,6 +117,13 @@ CASES = [
     compile_phrases("no record gives an empty file", NONE + b"\n", b"", echo=NONE + b"\n",
                     reasons=[(1, no_syllable(NONE))]),
     compile_phrases("empty input", b"", b""),
+    # A byte 0x1A ends the text, as the Windows run-time's text mode has it; what follows it
+    # is told, not read.
+    compile_phrases("control-Z before more lines", A + b"\n" + BA + b"\x1a\n" + A + b"\n",
+                    record(A, [1]) + record(BA, [3]), status=1,
+                    stderr=b"in:2: a byte 0x1A (at byte 5 of the file) ends the text: the 4 bytes "
+                           b"after it were not read\n"),
+    compile_phrases("control-Z at the end", A + b"\n\x1a", record(A, [1])),
     compile_phrases("phrase not beginning with a double-byte character", b"\x41" + A + b"\x01\n",
                     b"", echo=b"\x41" + A + b"\x01\n", reasons=[(1, single(b'"A"', 1))]),
     compile_phrases("UTF-8 input under a double-byte code page",
@@ -179,3 +189,16 @@ CASES += input_kind_cases("phrase_from_chars", TABLE, b"a phrase list") + [
     compile_phrases("a list beginning with CR LF", b"\r\n" + A + b"\n", record(A, [1]),
                     echo=b"\n", reasons=[(1, EMPTY)]),
 ]
+
+# A listing given to the wrong compiler would be echoed line by line and its output emptied.
+LISTING_REFUSED = (b"in: is a listing (phrases with their syllables), not a phrase list: nothing "
+                   b"written; phrase_from_syllables compiles listings\n")
+for name, listing in (("a listing", A + b"\ta\r\n" + A + BA + b"\ta ba\r\n"),
+                      ("a listing with a weight", A + b" a 0\n" + A + BA + b" a'ba 12\n"),
+                      ("mostly a listing", A + b"\ta\n" + NONE + b"\n" + A + BA + b"  a  ba\n")):
+    CASES.append(Case("phrase_from_chars refuses %s" % name, "phrase_from_chars", table=TABLE,
+                      files={"in": listing, "out": record(A, [1])}, stderr=LISTING_REFUSED,
+                      status=1, outputs={"in": listing, "out": record(A, [1])}))
+CASES.append(compile_phrases("a list with a line that looks like a listing's",
+                             A + b"\n" + BA + b"\n" + A + b" a\n", record(A, [1]) + record(BA, [3]),
+                             echo=A + b" a\n", reasons=[(3, single(b"a blank", 3))]))

@@ -30,6 +30,7 @@ def echoed(name, line, reason, **kwargs):
 # The reasons for a line that gives no record.
 EMPTY = b"an empty line"
 BLANKS = b"a line of blanks and tabs"
+NUL = b"a NUL byte at byte %d: a line of text holds none"
 BARE = b"a bare phrase: phrase_from_chars compiles those"
 
 
@@ -90,8 +91,10 @@ CASES = [
                     record(A, [1]), echo=A + b"\tb\n", reasons=[(1, unknown(b"b"))]),
     compile_listing("last line echoed with a line end", A + b"\tb", b"", echo=A + b"\tb\n",
                     reasons=[(1, unknown(b"b"))]),
-    compile_listing("bytes after a NUL are ignored", A + b"\ta\0 ba\n" + b"zz\0tail\n",
-                    record(A, [1]), echo=b"zz\n", reasons=[(2, BARE)]),
+    # A NUL would cut the line: 银行<NUL><TAB>yin hang would lose its syllables.
+    compile_listing("line holding a NUL", A + b"\ta\0 ba\n" + b"zz\0tail\n" + A + b"\0\ta\n",
+                    b"", echo=A + b"\ta\0 ba\n" + b"zz\0tail\n" + A + b"\0\ta\n",
+                    reasons=[(1, NUL % 5), (2, NUL % 3), (3, NUL % 3)]),
     compile_listing("long line read in pieces of 999 bytes",
                     b"x" * 1200 + b"\n" + b"y" * 999 + b"\n" + A + b"\ta\n", record(A, [1]),
                     echo=b"x" * 999 + b"\n" + b"x" * 201 + b"\n" + b"y" * 999 + b"\n\n",
@@ -107,7 +110,9 @@ CASES = [
     compile_listing("no record gives an empty file", b"nothing\n", b"", echo=b"nothing\n",
                     reasons=[(1, BARE)]),
     compile_listing("empty input", b"", b""),
-    compile_listing("control-Z ends the input", A + b"\ta\n\x1a" + A + b"\tba\n", record(A, [1])),
+    compile_listing("control-Z ends the input", A + b"\ta\n\x1a" + A + b"\tba\n", record(A, [1]),
+                    stderr=b"in:2: a byte 0x1A (at byte 5 of the file) ends the text: the 6 bytes "
+                           b"after it were not read\n", status=1),
     # What the code page makes of the phrase is told, but the record stays as it always was.
     compile_listing("phrase not beginning with a double-byte character", b"1" + A + b"x\ta ba\n",
                     record(b"1" + A + b"x", [1, 4]),
@@ -241,3 +246,10 @@ CASES += input_kind_cases("phrase_from_syllables", TABLE, b"a listing") + [
     compile_listing("a listing beginning with CR LF", b"\r\n" + A + b"\ta\r\n", record(A, [1]),
                     echo=b"\n", reasons=[(1, EMPTY)]),
 ]
+
+# Swapped names with an empty input: the listing the user keeps is not emptied.
+CASES.append(Case("phrase_from_syllables empty input, a listing as the output",
+                  "phrase_from_syllables", table=TABLE, args=("e.bin", "mine.lst"),
+                  files={"e.bin": b"", "mine.lst": A + b"\ta\r\n"},
+                  stderr=b"mine.lst: " + golden.COMPILER_OUTPUT_CLASH + b"\n", status=1,
+                  outputs={"mine.lst": A + b"\ta\r\n"}))

@@ -432,6 +432,12 @@ def long_line_cases(program, table, compiled, tail, fillers, known, reason_of):
     return cases
 
 
+COMPILER_OUTPUT_CLASH = (b"exists and is not a phrase file: nothing written (input and output "
+                         b"swapped?); name another output, or remove it first")
+DUMP_OUTPUT_CLASH = (b"is a phrase file: nothing written (input and output swapped?); name "
+                     b"another output, or remove it first")
+
+
 def file_safety_cases(program, table, source, result):
     """No command line may destroy a file: an output that is the input or the table, under any
     name, is refused before anything is written, and so is a directory as input. source is an
@@ -449,6 +455,13 @@ def file_safety_cases(program, table, source, result):
         return Case("%s %s" % (program, name), program, table=table, files=files, args=args,
                     **kwargs)
 
+    # A compiler replaces only a phrase file; the dump never one (input and output swapped).
+    phrase_file = record(b"\xb0\xa1", [1])
+    listing = b"\xb0\xa1\ta\r\n"
+    if program == "phrase_dump":
+        own_kind, other_kind, kind_refusal = listing, phrase_file, DUMP_OUTPUT_CLASH
+    else:
+        own_kind, other_kind, kind_refusal = phrase_file, listing, COMPILER_OUTPUT_CLASH
     windows_table = "C:\\windows\\system32\\hanlex.tab"
     return [
         refused("the input's own name", "in", b"input file"),
@@ -470,8 +483,13 @@ def file_safety_cases(program, table, source, result):
                           "outputs": {"in": source}}),
         converts("writes an output that does not exist yet", ("in", "out"),
                  outputs={"in": source, "out": result}),
-        converts("replaces an existing output", ("in", "out"), files={"out": b"old"},
+        converts("replaces an existing output of its kind", ("in", "out"),
+                 files={"out": own_kind}, outputs={"in": source, "out": result}),
+        converts("replaces an empty output", ("in", "out"), files={"out": b""},
                  outputs={"in": source, "out": result}),
+        Case("%s refuses to replace an output of another kind" % program, program, table=table,
+             files={"in": source, "out": other_kind}, stderr=b"out: " + kind_refusal + b"\n",
+             status=1, outputs={"in": source, "out": other_kind}),
         converts("writes to /dev/null", ("in", "/dev/null"), outputs={"in": source},
                  windows={"args": ["in", "NUL"]}),
         converts("reads and writes /dev/null", ("/dev/null", "/dev/null"), windows="skip"),
