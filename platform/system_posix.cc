@@ -17,7 +17,8 @@
 
 const char PLATFORM_PATH_SEPARATOR = '/';
 const char PLATFORM_CODE_PAGE_ADVICE[] =
-    "choose a double-byte one in the locale, for example LC_ALL=zh_CN.GBK";
+    "name the code page with --code-page (GBK, say), or choose a double-byte one in the locale, "
+    "for example LC_ALL=zh_CN.GBK";
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 const char PLATFORM_PATH_SEPARATOR = '\\';
 const char PLATFORM_CODE_PAGE_ADVICE[] =
-    "choose a double-byte one as the language for non-Unicode programs, such as Chinese "
-    "(Simplified), code page 936";
+    "name the code page with --code-page (936, say), or choose a double-byte one as the language "
+    "for non-Unicode programs, such as Chinese (Simplified), code page 936";
 
 namespace {
 

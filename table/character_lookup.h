@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "text/multibyte.h"
 #include "table/syllable_table.h"
+#include "text/multibyte.h"
 
 // Searches every list for the character; returns the index (1 to 420) of the one list that counts
 // for it, or 0 when none or several do. Only the first position where the code page's substring
@@ -30,19 +30,20 @@ inline uint16_t lookup_character(uint8_t first, uint8_t second) {
 
 // Per key, every list that counts for it (its index, 1 to 420), in list order: the entries of
 // CharacterReadings from ReadingsStart[key] up to ReadingsStart[key + 1]. A list counts for a
-// key as for lookup_character_direct. Each position of a list begins at most two keys (of one
-// byte and of two), which bounds the places.
+// key as for lookup_character_direct, but with the list read as pairs where the code page has no
+// lead bytes (a byte of 0x80 and above beginning a character of two), since the phrase file's
+// characters are pairs whatever the code page. Each position of a list begins at most two keys
+// (of one byte and of two), which bounds the places.
 const uint32_t MAX_READINGS = 2 * LIST_COUNT * (LIST_BYTES - 1);
 extern uint32_t ReadingsStart[KEY_COUNT + 1];
 extern uint16_t CharacterReadings[MAX_READINGS];
 
-// Whether the character's list of syllable index counts for it. A syllable whose list is not
-// kept whole (an index above 420, a list cut to 944 bytes) cannot tell, and answers true; so do
-// all lists under a code page without double-byte characters, where a list's bytes are not read
-// as its characters.
+// Whether the character's list of syllable index counts for it, the lists read as pairs. A
+// syllable whose list is not kept whole (an index above 420, a list cut to 944 bytes) cannot
+// tell, and answers true.
 inline bool character_listed(uint8_t first, uint8_t second, uint16_t index) {
     uint32_t key = (first << 8) | second;
-    if (CharacterSyllables[key] == index || !has_lead_bytes() || index > LIST_COUNT ||
+    if ((CharacterSyllables[key] == index && has_lead_bytes()) || index > LIST_COUNT ||
         !ListKeptWhole[index]) {
         return true;
     }

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "text/multibyte.h"
 #include "platform/system.h"
 #include "table/character_lookup.h"
 #include "table/syllable_table.h"
+#include "text/multibyte.h"
 
 namespace {
 

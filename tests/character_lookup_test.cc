@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "text/multibyte.h"
 #include "table/syllable_table.h"
 #include "tests/test_support.h"
+#include "text/multibyte.h"
 
 namespace {
 
@@ -67,6 +67,19 @@ std::vector<uint16_t> counting_lists(uint8_t first, uint8_t second) {
     return lists;
 }
 
+// The same, the lists read as pairs: without lead bytes, as if every byte of 0x80 and above were
+// one, since the phrase file's characters are pairs whatever the code page.
+std::vector<uint16_t> counting_lists_as_pairs(uint8_t first, uint8_t second, bool double_byte) {
+    if (double_byte) {
+        return counting_lists(first, second);
+    }
+    const LeadByteRange high = {0x80, 0xFF};
+    set_lead_bytes(&high, 1);
+    std::vector<uint16_t> lists = counting_lists(first, second);
+    use_single_byte_code_page();
+    return lists;
+}
+
 TEST(CharacterLookup, ReadingsAreEveryListThatCountsAsTheDirectSearchFindsThem) {
     for (bool double_byte : {true, false}) {
         double_byte ? use_double_byte_code_page() : use_single_byte_code_page();
@@ -78,16 +91,16 @@ TEST(CharacterLookup, ReadingsAreEveryListThatCountsAsTheDirectSearchFindsThem) 
         uint32_t several = 0;
         for (uint32_t first = 0x01; first < 0x100; ++first) {
             for (uint32_t second : {0x00u, 0x61u, 0xA1u, 0xA5u, 0xB0u, 0xB8u}) {
-                std::vector<uint16_t> expected = counting_lists(first, second);
+                std::vector<uint16_t> expected = counting_lists_as_pairs(
+                    static_cast<uint8_t>(first), static_cast<uint8_t>(second), double_byte);
                 uint32_t key = (first << 8) | second;
                 std::vector<uint16_t> readings(CharacterReadings + ReadingsStart[key],
                                                CharacterReadings + ReadingsStart[key + 1]);
                 ASSERT_EQ(readings, expected) << first << " " << second << " " << double_byte;
                 several += expected.size() > 1;
                 for (uint16_t index = 1; index <= LIST_COUNT; ++index) {
-                    // Without double-byte characters the lists cannot tell.
-                    bool listed = !double_byte || std::find(expected.begin(), expected.end(),
-                                                            index) != expected.end();
+                    bool listed =
+                        std::find(expected.begin(), expected.end(), index) != expected.end();
                     ASSERT_EQ(character_listed(first, second, index), listed)
                         << key << " " << index;
                 }

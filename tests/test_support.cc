@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "text/code_page.h"
 #include "tests/scratch.h"
+#include "text/code_page.h"
 
 std::string scratch_path(const std::string& name) {
     static int counter = 0;

@@ -158,6 +158,6 @@ inline int compile_lines(const Options& options, const char* expected, bool bare
     }
     int status = tell_text_stopped(&input, source) ? 0 : 1;
     finish_run_report(input_name);
-    tell_table_check(input_name, Counts.compiled, "on line %s");
+    tell_table_check(input_name, Counts.compiled, "on line %s", 0);
     return close_conversion(&input, input_file, &output, output_name, status);
 }

@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "phrase/phrase_record.h"
+#include "platform/system.h"
 #include "platform/word.h"
 #include "table/syllable_table.h"
+#include "text/multibyte.h"
 #include "tools/conversions.h"
 #include "tools/fast_paths.h"
 #include "tools/run_report.h"
@@ -75,8 +77,41 @@ bool put_syllable(char* line, size_t* length, uint16_t index) {
 }
 
 void report_unknown_index(const char* input_name, uint64_t offset, uint16_t index) {
-    fprintf(stderr, "%s: record at byte %" PRIu64 ": syllable index %u is not in the table\n",
-            input_name, offset, index);
+    tell_counted("%s: record at byte %" PRIu64 ": syllable index %u is not in the table",
+                 input_name, offset, index);
+}
+
+// Without lead bytes in the code page, the phrase file's characters are still pairs: the listing
+// is the same, but the user is told once, at the first record that holds a byte of 0x80 or above.
+void warn_code_page(const char* input_name, uint64_t offset, const PhraseRecord& record,
+                    bool* warned) {
+    if (*warned || !has_high_byte(record.text, 2u * record.char_count)) {
+        return;
+    }
+    *warned = true;
+    char setting[256];
+    platform_code_page_setting(setting, sizeof setting);
+    fprintf(stderr,
+            "%s: record at byte %" PRIu64
+            ": bytes of 0x80 and above, but %s gives no "
+            "double-byte characters: the phrases are read as pairs all the same; %s\n",
+            input_name, offset, setting, PLATFORM_CODE_PAGE_ADVICE);
+}
+
+// The closing line about records with an index that the table does not hold: how many, the
+// messages not told, and whether another table made them when most records are strangers (and no
+// line of the table check follows to ask).
+void tell_strangers(const char* input_name, uint64_t strangers, uint64_t records) {
+    if (strangers == 0) {
+        return;
+    }
+    char count[NUMBER_BYTES];
+    char all[NUMBER_BYTES];
+    fprintf(stderr, "%s: %s of %s records %s a syllable index that the table does not hold",
+            input_name, grouped_number(strangers, count), grouped_number(records, all),
+            strangers == 1 ? "has" : "have");
+    write_untold("messages");
+    fprintf(stderr, "%s\n", Check.unlisted == 0 ? another_table_question(strangers, records) : "");
 }
 
 // Writes the record's line; an index that the table does not hold is left out of the line and
@@ -266,19 +301,25 @@ int dump_phrases(const Options& options) {
     }
     prepare_syllable_words();
     start_table_check();
-    int status = 0;
+    start_run_report();
     uint64_t offset = 0;
     uint64_t records = 0;
+    uint64_t strangers = 0;
+    // Without lead bytes, records go the general way until the code page has been warned about.
+    bool warned = has_lead_bytes();
     for (; read == RECORD_READ; read = next_record(&input, &record)) {
-        status = list_record(&output, record, input_name, offset) ? status : 1;
+        warn_code_page(input_name, offset, record, &warned);
+        strangers += list_record(&output, record, input_name, offset) ? 0 : 1;
         check_phrase(record.text, record.char_count, record.indices, offset);
         offset += phrase_record_size(record.char_count);
         ++records;
-        if (FastPaths) {
+        if (FastPaths && warned) {
             dump_clean_records(&input, &output, &offset, &records);
         }
     }
+    int status = strangers == 0 ? 0 : 1;
     status = report_end(&input, read, input_name, offset) ? status : 1;
-    tell_table_check(input_name, records, "in the record at byte %s");
+    tell_strangers(input_name, strangers, records);
+    tell_table_check(input_name, records, "in the record at byte %s", strangers);
     return close_conversion(&input, input_file, &output, output_name, status);
 }

@@ -59,7 +59,9 @@ void tell_unresolved(const LineSource& source, const char* line, size_t i) {
     uint32_t readings = ReadingsStart[key + 1] - ReadingsStart[key];
     char character[SHOWN_TEXT_BYTES];
     shown_text(line + 2 * i, 2, character);
-    if (readings == 0) {
+    // Without lead bytes the lookup and the readings read the lists differently: one reading is
+    // no help there.
+    if (readings < 2) {
         tell_reason(source, "%s has no syllable in the table", character);
         return;
     }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "text/multibyte.h"
+
 RunCount Counts;
 
 void start_run_report() {
@@ -51,17 +53,51 @@ void finish_run_report(const char* input_name) {
         fprintf(stderr, ", %s dropped (over 8 characters)",
                 grouped_number(Counts.dropped, dropped));
     }
+    write_untold("reasons");
+    fputc('\n', stderr);
+}
+
+void write_untold(const char* what) {
     if (Counts.reasons > TOLD_REASONS) {
         char untold[NUMBER_BYTES];
-        fprintf(stderr, "; the reasons of the %s after the first %" PRIu64 " are not told",
+        fprintf(stderr, "; the %s of the %s after the first %" PRIu64 " are not told", what,
                 grouped_number(Counts.reasons - TOLD_REASONS, untold), TOLD_REASONS);
     }
+}
+
+void tell_counted(const char* format, ...) {
+    if (++Counts.reasons > TOLD_REASONS) {
+        return;
+    }
+    va_list arguments;
+    va_start(arguments, format);
+    vfprintf(stderr, format, arguments);
+    va_end(arguments);
     fputc('\n', stderr);
+}
+
+// How many of the length bytes at text are shown: at most SHOWN_BYTES, ending where a character
+// ends, so that a reason never ends in half a character. A lead byte goes with the byte after it;
+// where the code page has none, any byte of 0x80 and above does, as the phrase file's characters
+// are pairs.
+size_t shown_length(const char* text, size_t length) {
+    size_t at = 0;
+    while (at < length) {
+        uint8_t byte = static_cast<uint8_t>(text[at]);
+        bool lead = has_lead_bytes() ? is_lead_byte(byte) : byte >= 0x80;
+        size_t step = lead && at + 1 < length ? 2 : 1;
+        if (at + step > SHOWN_BYTES) {
+            break;
+        }
+        at += step;
+    }
+    return at;
 }
 
 const char* shown_text(const char* text, size_t length, char* shown) {
     size_t at = 0;
-    for (size_t i = 0; i < length && i < SHOWN_BYTES; ++i) {
+    size_t kept = shown_length(text, length);
+    for (size_t i = 0; i < kept; ++i) {
         uint8_t byte = static_cast<uint8_t>(text[i]);
         if (byte < 0x20 || byte == 0x7F) {
             at += static_cast<size_t>(snprintf(shown + at, 5, "\\x%02X", byte));
@@ -69,7 +105,7 @@ const char* shown_text(const char* text, size_t length, char* shown) {
             shown[at++] = static_cast<char>(byte);
         }
     }
-    if (length > SHOWN_BYTES) {
+    if (length > kept) {
         memcpy(shown + at, "...", 3);
         at += 3;
     }

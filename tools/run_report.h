@@ -51,6 +51,15 @@ inline void count_untold_reason() {
     ++Counts.reasons;
 }
 
+// Tells a message of the run that is not about a line (a record of a phrase file, say): the
+// formatted text and a line end on standard error, counted with the reasons and, past
+// TOLD_REASONS of them, only counted.
+void tell_counted(const char* format, ...);
+
+// The words that end a count line when reasons went untold: "; the reasons of the 5 after the
+// first 100 are not told", or "" (what: "reasons", "messages").
+void write_untold(const char* what);
+
 // Ends the run's report: the count, when a line was echoed or dropped.
 void finish_run_report(const char* input_name);
 
@@ -58,9 +67,9 @@ void finish_run_report(const char* input_name);
 const size_t SHOWN_BYTES = 40;
 const size_t SHOWN_TEXT_BYTES = 4 * SHOWN_BYTES + 4;
 
-// Writes the first SHOWN_BYTES of the length bytes at text into shown (SHOWN_TEXT_BYTES) as they
-// stand, but for control bytes, written as \xHH so that the reason stays one line, and "..." after
-// them when there are more; returns shown.
+// Writes the first SHOWN_BYTES of the length bytes at text, up to a whole character, into shown
+// (SHOWN_TEXT_BYTES) as they stand, but for control bytes, written as \xHH so that the reason
+// stays one line, and "..." after them when there are more; returns shown.
 const char* shown_text(const char* text, size_t length, char* shown);
 
 // Writes value with its digits in groups of three ("12,345") into text, which has room for

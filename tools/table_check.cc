@@ -28,7 +28,12 @@ bool check_phrase(const char* text, uint32_t count, const uint16_t* indices, uin
     return true;
 }
 
-void tell_table_check(const char* input_name, uint64_t phrases, const char* where_format) {
+const char* another_table_question(uint64_t suspect, uint64_t phrases) {
+    return 2 * suspect > phrases ? "; were they made with another table?" : "";
+}
+
+void tell_table_check(const char* input_name, uint64_t phrases, const char* where_format,
+                      uint64_t strangers) {
     if (Check.unlisted == 0) {
         return;
     }
@@ -47,8 +52,5 @@ void tell_table_check(const char* input_name, uint64_t phrases, const char* wher
             Check.unlisted == 1 ? "has" : "have",
             shown_text(Check.first_character, sizeof Check.first_character, character),
             static_cast<int>(length), syllable != nullptr ? syllable : "?", where);
-    if (2 * Check.unlisted > phrases) {
-        fprintf(stderr, "; were they made with another table?");
-    }
-    fputc('\n', stderr);
+    fprintf(stderr, "%s\n", another_table_question(Check.unlisted + strangers, phrases));
 }

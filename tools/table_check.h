@@ -30,5 +30,11 @@ bool check_phrase(const char* text, uint32_t count, const uint16_t* indices, uin
 
 // After a run over phrases phrases: when any had a character not listed, one line on standard
 // error saying how many, the first (where_format holds where: "in the record at byte %s"), and,
-// when they are more than half, asking whether another table made them.
-void tell_table_check(const char* input_name, uint64_t phrases, const char* where_format);
+// when they and the strangers (records with a syllable index the table lacks) are more than
+// half, asking whether another table made them.
+void tell_table_check(const char* input_name, uint64_t phrases, const char* where_format,
+                      uint64_t strangers);
+
+// The question that ends a report whose phrases are mostly not the table's: "; were they made
+// with another table?", or "" when suspect is no more than half of phrases.
+const char* another_table_question(uint64_t suspect, uint64_t phrases);

@@ -26,8 +26,20 @@ def unlisted(character, syllable, offset, phrases=1, unlisted_phrases=1):
     return golden.unlisted(character, syllable, b"in the record at byte %d" % offset, phrases, unlisted_phrases)
 
 
+DUMP_NO_DOUBLE_BYTE = (b"in: record at byte %d: bytes of 0x80 and above, but {no_lead_setting} "
+                       b"gives no double-byte characters: the phrases are read as pairs all the "
+                       b"same; {code_page_advice}\n")
+
+
 def missing(index, offset=0):
     return b"in: record at byte %d: syllable index %d is not in the table\n" % (offset, index)
+
+
+def strangers(count, records):
+    """The closing line of a dump with records whose index the table does not hold."""
+    return b"in: %d of %d records %s a syllable index that the table does not hold%s\n" % (
+        count, records, b"has" if count == 1 else b"have",
+        b"; were they made with another table?" if 2 * count > records else b"")
 
 
 CASES = [
@@ -38,15 +50,15 @@ CASES = [
          record(A + BA, [1, 3]) + record(b"\xd6\xd0" + AI, [4, 2], trailer=b"\x12\x34"),
          A + BA + b"\ta ba\r\n" + b"\xd6\xd0" + AI + b"\tzhong ai\r\n"),
     dump("unknown first index", record(A + BA, [9, 3]), A + BA + b"\tba\r\n",
-         stderr=missing(9), status=1),
+         stderr=missing(9) + strangers(1, 1), status=1),
     dump("unknown middle index", record(A + AI + BA, [1, 0, 3]), A + AI + BA + b"\ta ba\r\n",
-         stderr=missing(0), status=1),
+         stderr=missing(0) + strangers(1, 1), status=1),
     dump("unknown last index ends its line all the same",
          record(A + BA, [1, 3]) + record(A + BA + AI, [1, 3, 9]) + record(A, [1]),
          A + BA + b"\ta ba\r\n" + A + BA + AI + b"\ta ba \r\n" + A + b"\ta\r\n",
-         stderr=missing(9, 10), status=1),
+         stderr=missing(9, 10) + strangers(1, 3), status=1),
     dump("no index known", record(A + BA, [7, 8]) + record(A, [1]),
-         A + BA + b"\t\r\n" + A + b"\ta\r\n", stderr=missing(7) + missing(8), status=1),
+         A + BA + b"\t\r\n" + A + b"\ta\r\n", stderr=missing(7) + missing(8) + strangers(1, 2), status=1),
     dump("phrase with a NUL inside", record(b"\xb0\x00" + AI, [1, 2]), b"\xb0\ta ai\r\n"),
     # Text mode writes every line feed as CR LF, the phrase's own too.
     dump("phrase holding a line feed", record(b"\xb0\n" + AI, [1, 2]) + record(A, [1]),
@@ -92,7 +104,7 @@ CASES = [
                     A * 8 + b"\ta ai ba zhong zhong ba ai a\r\n",
                     stderr=unlisted(A, b"ai", 7, phrases=10)),
     between_records("unknown index", record(A + BA + AI, [1, 9, 2]), A + BA + AI + b"\ta ai\r\n",
-                    stderr=missing(9, 7), status=1),
+                    stderr=missing(9, 7) + strangers(1, 10), status=1),
     between_records("phrase with a NUL inside", record(b"\xb0\x00" + AI, [1, 2]),
                     b"\xb0\ta ai\r\n"),
     between_records("phrase holding a line feed", record(AI + b"\xb0\n", [2, 1]),
@@ -103,11 +115,27 @@ CASES = [
          A + BA + b"\ta zhong\r\n" + BA + b"\tzhong\r\n" + A + b"\ta\r\n",
          table=dictionary([(b"a", A), (b"ba", BA), (b"zhong", b"\xd6\xd0")]),
          stderr=unlisted(BA, b"zhong", 0, phrases=3, unlisted_phrases=2)),
-    # Without double-byte characters a list's bytes are not read as its characters: 你 (C4 E3)
-    # is found straddling 澳 and 恪, where the check would see a false alarm; it is not made.
-    Case("phrase_dump checks no lists without double-byte characters", "phrase_dump",
+    # Without double-byte characters in the code page, the phrases are still pairs, and the lists
+    # are read as pairs to check them: 你 (C4 E3) is not taken straddling 澳 and 恪.
+    Case("phrase_dump reads lists as pairs without double-byte characters", "phrase_dump",
          table=b"[DICTIONARY]\nni \xb0\xc4\xe3\xa1\xc4\xe3\n", code_page=None,
-         files={"in": record(b"\xc4\xe3", [1])}, outputs={"out": b"\xc4\xe3\tni\r\n"}),
+         files={"in": record(b"\xc4\xe3", [1])}, outputs={"out": b"\xc4\xe3\tni\r\n"},
+         stderr=DUMP_NO_DOUBLE_BYTE % 0),
+    # A table that is not the phrases' own is found out whatever the locale.
+    Case("phrase_dump another table without double-byte characters", "phrase_dump",
+         table=dictionary([(b"a", A), (b"ba", BA), (b"zhong", b"\xd6\xd0")]), code_page=None,
+         files={"in": record(A + BA, [1, 3]) + record(BA, [3]) + record(A, [1])},
+         outputs={"out": A + BA + b"\ta zhong\r\n" + BA + b"\tzhong\r\n" + A + b"\ta\r\n"},
+         stderr=DUMP_NO_DOUBLE_BYTE % 0 + unlisted(BA, b"zhong", 0, phrases=3,
+                                                    unlisted_phrases=2)),
+    # Records of indices that the table does not hold: their messages are capped, and the
+    # question is asked when they are most of the records.
+    dump("mostly unknown indices", record(A, [1]) + record(A, [9]) * 150,
+         A + b"\ta\r\n" + (A + b"\t\r\n") * 150,
+         stderr=b"".join(missing(9, 7 + 7 * i) for i in range(100)) +
+         b"in: 150 of 151 records have a syllable index that the table does not hold; the "
+         b"messages of the 50 after the first 100 are not told; were they made with another "
+         b"table?\n", status=1),
     Case("phrase_dump missing input", "phrase_dump", table=TABLE,
          stderr=b"phrase_dump: cannot open the input in: No such file or directory\n", status=1,
          outputs={"out": None}),

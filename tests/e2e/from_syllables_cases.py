@@ -253,3 +253,8 @@ CASES.append(Case("phrase_from_syllables empty input, a listing as the output",
                   files={"e.bin": b"", "mine.lst": A + b"\ta\r\n"},
                   stderr=b"mine.lst: " + golden.COMPILER_OUTPUT_CLASH + b"\n", status=1,
                   outputs={"mine.lst": A + b"\ta\r\n"}))
+
+# A field shown in a reason is cut after 40 bytes where a character ends, never amid one.
+CASES.append(compile_listing("long syllable cut at a character's end", A + b"\tx" + A * 30 + b"\n",
+                             b"", echo=A + b"\tx" + A * 30 + b"\n",
+                             reasons=[(1, unknown(b"x" + A * 19 + b"..."))]))

@@ -560,12 +560,13 @@ class Platform:
     def code_page_words(self):
         if self.windows:
             return {"no_lead_setting": "ANSI code page 1252",
-                    "code_page_advice": "choose a double-byte one as the language for non-Unicode "
+                    "code_page_advice": "name the code page with --code-page (936, say), or choose "
+                                        "a double-byte one as the language for non-Unicode "
                                         "programs, such as Chinese (Simplified), code page 936",
                     "code_page_name": "CP936"}
         return {"no_lead_setting": "LANG=C",
-                "code_page_advice": "choose a double-byte one in the locale, for example "
-                                    "LC_ALL=zh_CN.GBK",
+                "code_page_advice": "name the code page with --code-page (GBK, say), or choose a "
+                                    "double-byte one in the locale, for example LC_ALL=zh_CN.GBK",
                 "code_page_name": "GBK"}
 
     def locale(self, code_page):
