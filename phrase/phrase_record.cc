@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/messages.h"
+
 namespace {
 
 RecordStatus short_read(const Stream* input) {
@@ -25,7 +27,7 @@ void unpack_record(uint8_t count, const uint8_t* index_bytes, const uint8_t* phr
 }  // namespace
 
 void fail_record_precondition(const char* what, uint32_t value) {
-    fprintf(stderr, "write_phrase_record: %s %u out of range\n", what, value);
+    tell("write_phrase_record: %s %u out of range\n", what, value);
     abort();
 }
 

@@ -56,6 +56,11 @@ void platform_table_places(TablePlaces* places);
 // Writes the command that copies hanlex.tab from the current directory into directory.
 void platform_copy_command(const char* directory, char* text, size_t size);
 
+// Writes length bytes of a message to standard error, as the user's terminal reads them: the bytes
+// as they are (POSIX); on Windows the text is UTF-8, written to a console as wide characters and to
+// a file or pipe in the ANSI code page.
+void platform_write_error(const char* text, size_t length);
+
 // Tells the user a message that stops the program: on standard error, as "caption: text", and
 // where nobody would see that, also in a window.
 void platform_report(const char* caption, const char* text);

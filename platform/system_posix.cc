@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/messages.h"
 #include "platform/system.h"
 
 // PHRASETOOLS_DATA_FROM_BIN: the data directory as seen from the programs' own ("../share").
@@ -155,8 +156,12 @@ void platform_copy_command(const char* directory, char* text, size_t size) {
     snprintf(text, size, "mkdir -p \"%s\" && cp hanlex.tab \"%s/\"", directory, directory);
 }
 
+void platform_write_error(const char* text, size_t length) {
+    fwrite(text, 1, length, stderr);
+}
+
 void platform_report(const char* caption, const char* text) {
-    fprintf(stderr, "%s: %s\n", caption, text);
+    tell("%s: %s\n", caption, text);
 }
 
 void platform_code_page_setting(char* text, size_t size) {

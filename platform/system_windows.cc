@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "platform/messages.h"
 #include "platform/system.h"
 
 const char PLATFORM_PATH_SEPARATOR = '\\';
@@ -91,10 +92,15 @@ void platform_copy_command(const char* directory, char* text, size_t size) {
              protected_place ? "   (in a cmd run as administrator)" : "");
 }
 
+// The text is written as it is for now: UTF-8 file names and wide console output are to come.
+void platform_write_error(const char* text, size_t length) {
+    fwrite(text, 1, length, stderr);
+}
+
 // A console that holds this process alone was made for it: the program was started from
 // Explorer, and its window closes when it ends, before anyone can read the message there.
 void platform_report(const char* caption, const char* text) {
-    fprintf(stderr, "%s: %s\n", caption, text);
+    tell("%s: %s\n", caption, text);
     DWORD processes[2];
     if (GetConsoleProcessList(processes, 2) == 1) {
         MessageBoxA(nullptr, text, caption, 0);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/messages.h"
 #include "platform/system.h"
 #include "table/character_lookup.h"
 #include "table/syllable_table.h"
@@ -59,24 +60,24 @@ void warn_entry(const char* path, uint32_t line_number, const char* line, uint32
         if ((problems & problem.problem) == 0) {
             continue;
         }
-        fprintf(stderr, "%s:%u: ", path, line_number);
+        tell("%s:%u: ", path, line_number);
         if (problem.problem == ENTRY_NO_TOKEN) {
-            fprintf(stderr, problem.text, last_entry_index());
+            tell(problem.text, last_entry_index());
         } else {
-            fprintf(stderr, problem.text, shown, syllable, last_entry_index());
+            tell(problem.text, shown, syllable, last_entry_index());
         }
-        fputc('\n', stderr);
+        tell("\n");
     }
     if ((problems & ENTRY_OVERWROTE) != 0) {
         // Stored phrase files rely on the indices the rows give, so the rule stays; the user
         // is told which syllable is lost.
         SyllableEntry lost = last_overwritten_entry();
-        fprintf(stderr,
-                "%s:%u: syllable \"%.*s\" (index %u) overwrites \"%s\" (index %u): the lines of "
-                "letter %c came back after another letter, so index %u is no longer in the "
-                "table\n",
-                path, line_number, shown, syllable, last_entry_index(), lost.text, lost.index,
-                syllable[0], lost.index);
+        tell(
+            "%s:%u: syllable \"%.*s\" (index %u) overwrites \"%s\" (index %u): the lines of "
+            "letter %c came back after another letter, so index %u is no longer in the "
+            "table\n",
+            path, line_number, shown, syllable, last_entry_index(), lost.text, lost.index,
+            syllable[0], lost.index);
     }
 }
 
@@ -299,10 +300,10 @@ void load_syllable_table(bool keep_lists) {
         stop_unreadable(search.path, Table.error_number);
     }
     if (index_syllable_texts() == 0) {
-        fprintf(stderr,
-                "%s: holds no syllable (no [DICTIONARY] section, or none of its lines could be "
-                "stored): no phrase can be compiled or listed\n",
-                search.path);
+        tell(
+            "%s: holds no syllable (no [DICTIONARY] section, or none of its lines could be "
+            "stored): no phrase can be compiled or listed\n",
+            search.path);
     }
     index_character_lists();
 }

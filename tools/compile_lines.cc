@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/messages.h"
+
 Stream CompilerInput;
 Stream CompilerOutput;
 char CompilerSpare[COMPILER_LINE_BYTES];
@@ -12,10 +14,10 @@ bool output_may_be(const char* output_name) {
     if (!is_standard_stream_name(output_name)) {
         return true;
     }
-    fprintf(stderr,
-            "%s: the phrase file cannot go to standard output, which carries the echo of the "
-            "lines not compiled: nothing written; name a file for it\n",
-            shown_file_name(output_name, true));
+    tell(
+        "%s: the phrase file cannot go to standard output, which carries the echo of the "
+        "lines not compiled: nothing written; name a file for it\n",
+        shown_file_name(output_name, true));
     return false;
 }
 
@@ -37,11 +39,10 @@ bool tell_text_stopped(Stream* input, const LineSource& source) {
     }
     char where[NUMBER_BYTES];
     char count[NUMBER_BYTES];
-    fprintf(stderr,
-            "%s:%" PRIu64
-            ": a byte 0x1A (at byte %s of the file) ends the text: the %s byte%s "
-            "after it %s not read\n",
-            source.name, source.number, grouped_number(offset, where),
-            grouped_number(unread, count), unread == 1 ? "" : "s", unread == 1 ? "was" : "were");
+    tell("%s:%" PRIu64
+         ": a byte 0x1A (at byte %s of the file) ends the text: the %s byte%s "
+         "after it %s not read\n",
+         source.name, source.number, grouped_number(offset, where), grouped_number(unread, count),
+         unread == 1 ? "" : "s", unread == 1 ? "was" : "were");
     return false;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "phrase/phrase_record.h"
+#include "platform/messages.h"
 #include "platform/system.h"
 #include "text/code_page.h"
 #include "text/multibyte.h"
@@ -241,26 +242,25 @@ bool check_input_kind(Stream* input, const char* input_name, const char* expecte
         kind = INPUT_LISTING;
     }
     if (kind == INPUT_PHRASE_FILE) {
-        fprintf(stderr,
-                "%s: is a phrase file, not %s: nothing written (input and output swapped?)\n",
-                input_name, expected);
+        tell("%s: is a phrase file, not %s: nothing written (input and output swapped?)\n",
+             input_name, expected);
     } else if (kind == INPUT_LISTING) {
-        fprintf(stderr,
-                "%s: is a listing (phrases with their syllables), not %s: nothing written; "
-                "phrase_from_syllables compiles listings\n",
-                input_name, expected);
+        tell(
+            "%s: is a listing (phrases with their syllables), not %s: nothing written; "
+            "phrase_from_syllables compiles listings\n",
+            input_name, expected);
     } else if (kind == INPUT_UTF8) {
         const char* name = current_code_page().name;
         if (has_lead_bytes()) {
-            fprintf(stderr,
-                    "%s: is UTF-8, but phrases are stored in %s: nothing written; convert it "
-                    "with iconv -f UTF-8 -t %s\n",
-                    input_name, name, name);
+            tell(
+                "%s: is UTF-8, but phrases are stored in %s: nothing written; convert it "
+                "with iconv -f UTF-8 -t %s\n",
+                input_name, name, name);
         } else {
-            fprintf(stderr,
-                    "%s: is UTF-8, but phrases are stored in a double-byte code page: nothing "
-                    "written; convert it to your table's (iconv -f UTF-8 -t GBK, say) and %s\n",
-                    input_name, PLATFORM_CODE_PAGE_ADVICE);
+            tell(
+                "%s: is UTF-8, but phrases are stored in a double-byte code page: nothing "
+                "written; convert it to your table's (iconv -f UTF-8 -t GBK, say) and %s\n",
+                input_name, PLATFORM_CODE_PAGE_ADVICE);
         }
     }
     return kind == INPUT_TEXT;

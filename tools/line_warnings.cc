@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/messages.h"
 #include "platform/system.h"
 #include "text/code_page.h"
 #include "text/multibyte.h"
@@ -35,12 +36,12 @@ void warn_line(const LineSource& source, const char* format, ...) {
 }
 
 void write_line_message(const LineSource& source, const char* format, va_list arguments) {
-    fprintf(stderr, "%s:%" PRIu64 ": ", source.name, source.number);
+    tell("%s:%" PRIu64 ": ", source.name, source.number);
     if (source.piece_at != 0) {
-        fprintf(stderr, "the piece from byte %u of a line over 999 bytes: ", source.piece_at);
+        tell("the piece from byte %u of a line over 999 bytes: ", source.piece_at);
     }
-    vfprintf(stderr, format, arguments);
-    fputc('\n', stderr);
+    vtell(format, arguments);
+    tell("\n");
 }
 
 void start_line_warnings() {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/messages.h"
+
 namespace {
 
 const size_t WHY_BYTES = 256;
@@ -102,7 +104,7 @@ const OptionSpec OPTIONS[] = {
 };
 
 void tell_try_help(const char* program) {
-    fprintf(stderr, "Try '%s --help' for more information.\n", program);
+    tell("Try '%s --help' for more information.\n", program);
 }
 
 const OptionSpec* option_named(const char* name, size_t length) {
@@ -127,25 +129,25 @@ bool take_option(int argc, char** argv, int* at, const char* program, OptionUse 
         bool help = (length == 4 && memcmp(name, "help", 4) == 0) ||
                     (length == 7 && memcmp(name, "version", 7) == 0);
         if (help) {
-            fprintf(stderr, "%s: --%.*s stands alone, without other arguments\n", program,
-                    static_cast<int>(length), name);
+            tell("%s: --%.*s stands alone, without other arguments\n", program,
+                 static_cast<int>(length), name);
         } else {
-            fprintf(stderr, "%s: unknown option %s\n", program, argument);
+            tell("%s: unknown option %s\n", program, argument);
         }
         return false;
     }
     const char* value = equals != nullptr ? equals + 1 : nullptr;
     if (value == nullptr) {
         if (*at + 1 >= argc) {
-            fprintf(stderr, "%s: --%s needs a value, as --%s=%s\n", program, option->name,
-                    option->name, option->value);
+            tell("%s: --%s needs a value, as --%s=%s\n", program, option->name, option->name,
+                 option->value);
             return false;
         }
         value = argv[++*at];
     }
     char why[WHY_BYTES];
     if (!option->take(value, options, why)) {
-        fprintf(stderr, "%s: --%s=%s: %s\n", program, option->name, value, why);
+        tell("%s: --%s=%s: %s\n", program, option->name, value, why);
         return false;
     }
     return true;
@@ -167,7 +169,7 @@ OptionsVerdict parse_options(int argc, char** argv, const char* program, OptionU
             continue;
         }
         if (option && argument[1] != '-') {
-            fprintf(stderr, "%s: unknown option %s\n", program, argument);
+            tell("%s: unknown option %s\n", program, argument);
             tell_try_help(program);
             return OPTIONS_WRONG;
         }
@@ -184,7 +186,7 @@ OptionsVerdict parse_options(int argc, char** argv, const char* program, OptionU
         ++name_count;
     }
     if (name_count != 2) {
-        fprintf(stderr, "usage: %s <input_name> <output_name>\n", program);
+        tell("usage: %s <input_name> <output_name>\n", program);
         tell_try_help(program);
         return OPTIONS_WRONG;
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "phrase/phrase_record.h"
+#include "platform/messages.h"
 #include "platform/system.h"
 #include "platform/word.h"
 #include "table/syllable_table.h"
@@ -91,11 +92,10 @@ void warn_code_page(const char* input_name, uint64_t offset, const PhraseRecord&
     *warned = true;
     char setting[256];
     platform_code_page_setting(setting, sizeof setting);
-    fprintf(stderr,
-            "%s: record at byte %" PRIu64
-            ": bytes of 0x80 and above, but %s gives no "
-            "double-byte characters: the phrases are read as pairs all the same; %s\n",
-            input_name, offset, setting, PLATFORM_CODE_PAGE_ADVICE);
+    tell("%s: record at byte %" PRIu64
+         ": bytes of 0x80 and above, but %s gives no "
+         "double-byte characters: the phrases are read as pairs all the same; %s\n",
+         input_name, offset, setting, PLATFORM_CODE_PAGE_ADVICE);
 }
 
 // The closing line about records with an index that the table does not hold: how many, the
@@ -107,11 +107,11 @@ void tell_strangers(const char* input_name, uint64_t strangers, uint64_t records
     }
     char count[NUMBER_BYTES];
     char all[NUMBER_BYTES];
-    fprintf(stderr, "%s: %s of %s records %s a syllable index that the table does not hold",
-            input_name, grouped_number(strangers, count), grouped_number(records, all),
-            strangers == 1 ? "has" : "have");
+    tell("%s: %s of %s records %s a syllable index that the table does not hold", input_name,
+         grouped_number(strangers, count), grouped_number(records, all),
+         strangers == 1 ? "has" : "have");
     write_untold("messages");
-    fprintf(stderr, "%s\n", Check.unlisted == 0 ? another_table_question(strangers, records) : "");
+    tell("%s\n", Check.unlisted == 0 ? another_table_question(strangers, records) : "");
 }
 
 // Writes the record's line; an index that the table does not hold is left out of the line and
@@ -251,11 +251,11 @@ bool tell_zero_count(Stream* input, const char* input_name, uint64_t offset) {
     }
     char where[NUMBER_BYTES];
     char count[NUMBER_BYTES];
-    fprintf(stderr,
-            "%s: a count of 0 at byte %s ends the records: the %s byte%s after it, not all 0, "
-            "%s not listed\n",
-            input_name, grouped_number(offset, where), grouped_number(unread, count),
-            unread == 1 ? "" : "s", unread == 1 ? "was" : "were");
+    tell(
+        "%s: a count of 0 at byte %s ends the records: the %s byte%s after it, not all 0, "
+        "%s not listed\n",
+        input_name, grouped_number(offset, where), grouped_number(unread, count),
+        unread == 1 ? "" : "s", unread == 1 ? "was" : "were");
     return false;
 }
 
@@ -265,13 +265,13 @@ bool report_end(Stream* input, RecordStatus status, const char* input_name, uint
         return tell_zero_count(input, input_name, offset);
     }
     if (status == RECORD_CUT_SHORT) {
-        fprintf(stderr, "%s: record at byte %" PRIu64 " is cut short by the end of the file\n",
-                input_name, offset);
+        tell("%s: record at byte %" PRIu64 " is cut short by the end of the file\n", input_name,
+             offset);
         return false;
     }
     if (status == RECORD_BAD_COUNT) {
-        fprintf(stderr, "%s: record at byte %" PRIu64 " has a count above 8: reading stops there\n",
-                input_name, offset);
+        tell("%s: record at byte %" PRIu64 " has a count above 8: reading stops there\n",
+             input_name, offset);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/messages.h"
 #include "text/multibyte.h"
 
 RunCount Counts;
@@ -44,24 +45,23 @@ void finish_run_report(const char* input_name) {
     char compiled[NUMBER_BYTES];
     char lines[NUMBER_BYTES];
     char echoed[NUMBER_BYTES];
-    fprintf(stderr, "%s: %s of %s lines compiled; %s echoed", input_name,
-            grouped_number(Counts.compiled, compiled),
-            grouped_number(Counts.compiled + Counts.echoed + Counts.dropped, lines),
-            grouped_number(Counts.echoed, echoed));
+    tell("%s: %s of %s lines compiled; %s echoed", input_name,
+         grouped_number(Counts.compiled, compiled),
+         grouped_number(Counts.compiled + Counts.echoed + Counts.dropped, lines),
+         grouped_number(Counts.echoed, echoed));
     if (Counts.dropped > 0) {
         char dropped[NUMBER_BYTES];
-        fprintf(stderr, ", %s dropped (over 8 characters)",
-                grouped_number(Counts.dropped, dropped));
+        tell(", %s dropped (over 8 characters)", grouped_number(Counts.dropped, dropped));
     }
     write_untold("reasons");
-    fputc('\n', stderr);
+    tell("\n");
 }
 
 void write_untold(const char* what) {
     if (Counts.reasons > TOLD_REASONS) {
         char untold[NUMBER_BYTES];
-        fprintf(stderr, "; the %s of the %s after the first %" PRIu64 " are not told", what,
-                grouped_number(Counts.reasons - TOLD_REASONS, untold), TOLD_REASONS);
+        tell("; the %s of the %s after the first %" PRIu64 " are not told", what,
+             grouped_number(Counts.reasons - TOLD_REASONS, untold), TOLD_REASONS);
     }
 }
 
@@ -71,9 +71,9 @@ void tell_counted(const char* format, ...) {
     }
     va_list arguments;
     va_start(arguments, format);
-    vfprintf(stderr, format, arguments);
+    vtell(format, arguments);
     va_end(arguments);
-    fputc('\n', stderr);
+    tell("\n");
 }
 
 // How many of the length bytes at text are shown: at most SHOWN_BYTES, ending where a character

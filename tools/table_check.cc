@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/messages.h"
 #include "table/syllable_table.h"
 #include "tools/run_report.h"
 
@@ -45,12 +46,12 @@ void tell_table_check(const char* input_name, uint64_t phrases, const char* wher
     size_t length = 0;
     const char* syllable = syllable_text_of(Check.first_index, &length);
     char character[SHOWN_TEXT_BYTES];
-    fprintf(stderr,
-            "%s: %s of %s phrases %s a character that the table does not list under its "
-            "syllable, first %s under %.*s %s",
-            input_name, grouped_number(Check.unlisted, unlisted), grouped_number(phrases, all),
-            Check.unlisted == 1 ? "has" : "have",
-            shown_text(Check.first_character, sizeof Check.first_character, character),
-            static_cast<int>(length), syllable != nullptr ? syllable : "?", where);
-    fprintf(stderr, "%s\n", another_table_question(Check.unlisted + strangers, phrases));
+    tell(
+        "%s: %s of %s phrases %s a character that the table does not list under its "
+        "syllable, first %s under %.*s %s",
+        input_name, grouped_number(Check.unlisted, unlisted), grouped_number(phrases, all),
+        Check.unlisted == 1 ? "has" : "have",
+        shown_text(Check.first_character, sizeof Check.first_character, character),
+        static_cast<int>(length), syllable != nullptr ? syllable : "?", where);
+    tell("%s\n", another_table_question(Check.unlisted + strangers, phrases));
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "phrase/phrase_record.h"
+#include "platform/messages.h"
 #include "platform/system.h"
 #include "table/table_file.h"
 #include "text/code_page.h"
@@ -26,8 +27,7 @@ const char* ProgramName = "phrasetools";
 // Tells why a file of the conversion cannot be opened: its role ("input", "output"), its name
 // and the system's reason, on a line of its own.
 void report_cannot_open(const char* role, const char* name, int error_number) {
-    fprintf(stderr, "%s: cannot open the %s %s: %s\n", ProgramName, role, name,
-            strerror(error_number));
+    tell("%s: cannot open the %s %s: %s\n", ProgramName, role, name, strerror(error_number));
 }
 
 // A successful answer to --help or --version must reach the user, or the status says it did not.
@@ -121,7 +121,7 @@ int tool_main(int argc, char** argv, const Tool& tool) {
     int status = tool.convert(options);
     // Echoed lines are part of the result: losing them is a failure too.
     if (fflush(stdout) != 0 || ferror(stdout)) {
-        fprintf(stderr, "standard output: write error\n");
+        tell("standard output: write error\n");
         status = 1;
     }
     return status;
@@ -196,7 +196,7 @@ bool open_output(Stream* input, Stream* output, const char* output_name, StreamM
         clash = kind_clash(output_name, target, mode);
     }
     if (clash != nullptr) {
-        fprintf(stderr, "%s: %s\n", shown, clash);
+        tell("%s: %s\n", shown, clash);
     } else if (!stream_open_file(output, output_name, mode)) {
         report_cannot_open("output", shown, errno);
     } else {
@@ -209,14 +209,13 @@ bool open_output(Stream* input, Stream* output, const char* output_name, StreamM
 int close_conversion(Stream* input, const char* input_name, Stream* output, const char* output_name,
                      int status) {
     if (input->error) {
-        fprintf(stderr, "%s: read error: %s\n", shown_file_name(input_name, false),
-                stream_error_text(input));
+        tell("%s: read error: %s\n", shown_file_name(input_name, false), stream_error_text(input));
         status = 1;
     }
     stream_close(input);
     if (output != nullptr && !stream_close(output)) {
-        fprintf(stderr, "%s: write error: %s\n", shown_file_name(output_name, true),
-                stream_error_text(output));
+        tell("%s: write error: %s\n", shown_file_name(output_name, true),
+             stream_error_text(output));
         status = 1;
     }
     return status;
