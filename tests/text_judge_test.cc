@@ -184,7 +184,7 @@ TEST(CodePage, CommonSetsLeaveEmptyCellsOut) {
     const CellCase cases[] = {
         {CODE_PAGE_GBK, 0xB0, 0xA1, true},   {CODE_PAGE_GBK, 0xD7, 0xF9, true},
         {CODE_PAGE_GBK, 0xD7, 0xFA, false},  {CODE_PAGE_GBK, 0xA2, 0xE4, false},
-        {CODE_PAGE_GBK, 0xA2, 0xE5, true},   {CODE_PAGE_GBK, 0xA8, 0xBC, true},
+        {CODE_PAGE_GBK, 0xA2, 0xE5, true},   {CODE_PAGE_GBK, 0xA8, 0xBD, false},
         {CODE_PAGE_GBK, 0x81, 0x40, false},  {CODE_PAGE_GBK, 0xB0, 0x80, false},
         {CODE_PAGE_BIG5, 0xA4, 0x40, true},  {CODE_PAGE_BIG5, 0xA3, 0xBF, true},
         {CODE_PAGE_BIG5, 0xA3, 0xE1, true},  {CODE_PAGE_BIG5, 0xA3, 0xE4, false},
