@@ -111,6 +111,37 @@ bool within(uint8_t byte, uint8_t first, uint8_t last) {
     return byte >= first && byte <= last;
 }
 
+// A run of cells of one row of a code page: the pairs of the lead byte with second bytes first to
+// last.
+struct CellRun {
+    uint8_t lead;
+    uint8_t first;
+    uint8_t last;
+};
+
+// The cells of GB2312's symbol rows that it leaves empty, and the end of its row 55: GBK and
+// GB18030 put a few symbols in some of them (small Roman numerals, vertical forms, pinyin letters,
+// the euro sign), which no phrase holds. UTF-8 read in the code page meets them now and then,
+// where a continuation byte of 0xA2 to 0xA9 pairs up with the lead byte of the next sequence.
+const CellRun GBK_EMPTY_CELLS[] = {
+    {0xA2, 0xA1, 0xB0}, {0xA2, 0xE3, 0xE4}, {0xA2, 0xEF, 0xF0}, {0xA2, 0xFD, 0xFE},
+    {0xA4, 0xF4, 0xFE}, {0xA5, 0xF7, 0xFE}, {0xA6, 0xB9, 0xC0}, {0xA6, 0xD9, 0xFE},
+    {0xA7, 0xC2, 0xD0}, {0xA7, 0xF2, 0xFE}, {0xA8, 0xBB, 0xC4}, {0xA8, 0xEA, 0xFE},
+    {0xA9, 0xA1, 0xA3}, {0xA9, 0xF0, 0xFE}, {0xD7, 0xFA, 0xFE},
+};
+// Big5's row 0xA3 ends with its symbols at 0xBF; CP950 puts the euro sign at 0xE1.
+const CellRun BIG5_EMPTY_CELLS[] = {{0xA3, 0xC0, 0xE0}, {0xA3, 0xE2, 0xFE}};
+
+template <size_t COUNT>
+bool is_empty_cell(const CellRun (&runs)[COUNT], uint8_t lead, uint8_t trail) {
+    for (const CellRun& run : runs) {
+        if (run.lead == lead && within(trail, run.first, run.last)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool code_page_of_name(const char* name, size_t length, CodePage* code_page) {
@@ -195,10 +226,12 @@ bool in_common_set(CodePageId id, uint8_t lead, uint8_t trail) {
     switch (id) {
         case CODE_PAGE_GBK:  // GB2312: symbols in rows 1 to 9, characters in rows 16 to 87
             return (within(lead, 0xA1, 0xA9) || within(lead, 0xB0, 0xF7)) &&
-                   within(trail, 0xA1, 0xFE);
+                   within(trail, 0xA1, 0xFE) &&
+                   !((lead <= 0xA9 || lead == 0xD7) && is_empty_cell(GBK_EMPTY_CELLS, lead, trail));
         case CODE_PAGE_BIG5:
             return within(lead, 0xA1, 0xF9) &&
-                   (within(trail, 0x40, 0x7E) || within(trail, 0xA1, 0xFE));
+                   (within(trail, 0x40, 0x7E) || within(trail, 0xA1, 0xFE)) &&
+                   !(lead == 0xA3 && is_empty_cell(BIG5_EMPTY_CELLS, lead, trail));
         case CODE_PAGE_SHIFT_JIS:  // JIS X 0208
             return (within(lead, 0x81, 0x9F) || within(lead, 0xE0, 0xEF)) &&
                    (within(trail, 0x40, 0x7E) || within(trail, 0x80, 0xFC));

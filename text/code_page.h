@@ -67,7 +67,8 @@ const CodePage& current_code_page();
 void set_code_page_of_locale(const char* locale);
 
 // Whether the pair is a character of the code page's common set: the characters its everyday text
-// is made of (GBK: GB2312; UHC: KS X 1001), or for the code pages without such a core, any pair
-// that is a character of it at all (Big5: no trail byte 0x80 to 0xA0). Text in the code page is
-// nearly always made of these alone; UTF-8 read as the code page nearly never is.
+// is made of (GBK: GB2312, its empty cells left out; UHC: KS X 1001), or for the code pages
+// without such a core, any pair that is a character of it at all (Big5: no trail byte 0x80 to
+// 0xA0, nor an empty cell of its symbols). Text in the code page is nearly always made of these
+// alone; UTF-8 read as the code page nearly never is.
 bool in_common_set(CodePageId id, uint8_t lead, uint8_t trail);

@@ -1,0 +1,115 @@
+#include "text/text_judge.h"
+
+#include <cstring>
+
+#include "text/multibyte.h"
+#include "text/utf8.h"
+
+namespace {
+
+const char UTF8_BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+
+// Shift_JIS writes its half-width katakana in one byte of 0xA1 to 0xDF.
+bool is_single_byte_character(CodePageId id, uint8_t byte) {
+    return id == CODE_PAGE_SHIFT_JIS && byte >= 0xA1 && byte <= 0xDF;
+}
+
+// Whether the line, read in the code page from its start, is made of characters of the common
+// set (and single bytes below 0x80) alone. A byte that begins no character, a lead byte without
+// its second byte, or a character outside the common set ends the reading.
+bool is_common_reading(const char* text, size_t length, CodePageId id) {
+    for (size_t at = 0; at < length;) {
+        uint8_t byte = static_cast<uint8_t>(text[at]);
+        if (byte < 0x80 || is_single_byte_character(id, byte)) {
+            ++at;
+            continue;
+        }
+        if (at + 1 == length || !in_common_set(id, byte, static_cast<uint8_t>(text[at + 1]))) {
+            return false;
+        }
+        at += 2;
+    }
+    return true;
+}
+
+// Hangul is text of the script but for the code pages known to hold none of it: the Chinese
+// ones, whose text read as UTF-8 may show it (the traditional characters ye ma, "page number",
+// in GBK read as a Hangul syllable and a Latin letter), and the Japanese one.
+bool holds_hangul(CodePageId id) {
+    return id != CODE_PAGE_GBK && id != CODE_PAGE_BIG5 && id != CODE_PAGE_SHIFT_JIS;
+}
+
+// Where the lines to judge end: a block that more of the input follows ends inside its last
+// line, which is left out unless it is the only one.
+size_t judged_length(const uint8_t* block, size_t length, bool more_follows) {
+    if (!more_follows) {
+        return length;
+    }
+    for (size_t end = length; end > 0; --end) {
+        if (block[end - 1] == '\n') {
+            return end;
+        }
+    }
+    return length;
+}
+
+}  // namespace
+
+LineEvidence judge_line(const char* text, size_t length, CodePageId id) {
+    if (!has_high_byte(text, length)) {
+        return EVIDENCE_NONE;
+    }
+    Utf8Census census = utf8_census(text, length);
+    if (census.well_formed && census.replacements > 0) {
+        return EVIDENCE_UTF8;
+    }
+    uint32_t foreign = census.foreign + (holds_hangul(id) ? 0 : census.hangul);
+    bool script_utf8 = census.well_formed && foreign == 0;
+    if (is_common_reading(text, length, id)) {
+        return script_utf8 ? EVIDENCE_NONE : EVIDENCE_CODE_PAGE;
+    }
+    // Every ideograph takes three bytes or four: a line of two-byte sequences alone is no text of
+    // the script, but may well be rarer characters of the code page (the traditional characters
+    // xun hao, "signal", in GBK read as a Cyrillic letter and a combining mark).
+    return script_utf8 && census.long_sequences > 0 ? EVIDENCE_UTF8 : EVIDENCE_NONE;
+}
+
+BlockJudgement judge_block(const uint8_t* block, size_t length, bool more_follows, CodePageId id) {
+    BlockJudgement judgement = {TEXT_OF_CODE_PAGE, 0, 0};
+    if (is_utf16(block, length)) {
+        judgement.kind = TEXT_UTF16;
+        return judgement;
+    }
+    const char* text = reinterpret_cast<const char*>(block);
+    if (length >= 3 && memcmp(text, UTF8_BYTE_ORDER_MARK, 3) == 0) {
+        judgement.kind = TEXT_UTF8;
+        return judgement;
+    }
+    size_t end = judged_length(block, length, more_follows);
+    for (size_t at = 0; at < end;) {
+        const void* newline = memchr(text + at, '\n', end - at);
+        size_t line_end = newline != nullptr ? static_cast<const char*>(newline) - text : end;
+        LineEvidence evidence = judge_line(text + at, line_end - at, id);
+        judgement.utf8_lines += evidence == EVIDENCE_UTF8 ? 1 : 0;
+        judgement.code_page_lines += evidence == EVIDENCE_CODE_PAGE ? 1 : 0;
+        at = line_end + 1;
+    }
+    if (judgement.utf8_lines > judgement.code_page_lines) {
+        judgement.kind = TEXT_UTF8;
+    }
+    return judgement;
+}
+
+bool is_utf16(const uint8_t* block, size_t length) {
+    if (length >= 2 &&
+        ((block[0] == 0xFF && block[1] == 0xFE) || (block[0] == 0xFE && block[1] == 0xFF))) {
+        return true;
+    }
+    uint32_t nul_at[2] = {0, 0};  // at even and at odd offsets
+    for (size_t at = 0; at < length; ++at) {
+        nul_at[at % 2] += block[at] == 0 ? 1 : 0;
+    }
+    // An ideograph such as U+4E00 has a NUL byte of its own, at the other offset; ASCII and line
+    // ends put one in every character at theirs.
+    return nul_at[0] != nul_at[1];
+}
