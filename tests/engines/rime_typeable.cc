@@ -11,7 +11,8 @@
 // the session open (and the user dictionary with it) between two phrases.
 //
 // Exit status: 0 when every phrase is a candidate, 1 when some is not, 2 when this program
-// could not do its work (usage, input, Rime not started, schema not selected).
+// could not do its work (usage, a line that is no phrase, no such schema installed, the user
+// dictionary locked by another process, Rime not started).
 
 #include <fcntl.h>
 #include <rime_api.h>
@@ -52,10 +53,10 @@ struct Session {
 };
 
 // Whether syllable begins with a, o or e. Pinyin's own rule puts an apostrophe before such a
-// syllable inside a word (xi'an, fang'an, ping'an), since the letters before it could otherwise
-// take its vowel as their final; Rime reads the apostrophe as a syllable boundary. Every other
-// boundary is typed without one: Rime follows all the ways of cutting the keys into syllables,
-// so fangan still finds fan gan.
+// syllable inside a word (xi'an, fang'an), since the letters before it could otherwise take its
+// vowel as their final; Rime reads the apostrophe as a syllable boundary, so the keys mean the
+// one reading. Every other boundary is typed without one: Rime follows every way of cutting the
+// keys into syllables (fangan finds fan gan and fang an alike, xian finds xi an after xian).
 bool needs_apostrophe(const std::string& syllable) {
     char first = syllable.empty() ? '\0' : syllable[0];
     return first == 'a' || first == 'o' || first == 'e';
@@ -148,6 +149,7 @@ RimeApi* start_rime(const char* shared_dir, const char* user_dir) {
     traits.distribution_version = "test";
     traits.app_name = "rime.phrasetools";
     traits.min_log_level = RIME_LOG_FATAL;
+    // Not TMPDIR, where glog would write by default.
     traits.log_dir = user_dir;
     api->setup(&traits);
     api->set_notification_handler(on_notification, nullptr);
