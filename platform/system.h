@@ -68,6 +68,9 @@ void platform_report(const char* caption, const char* text);
 // The setting that chose the code page, for the user: "LC_CTYPE=zh_CN.GBK" or "ANSI code page 936".
 void platform_code_page_setting(char* text, size_t size);
 
+// Whether the system has iconv, to name as another way to convert text.
+extern const bool PLATFORM_HAS_ICONV;
+
 // How the user chooses a code page with double-byte characters.
 extern const char PLATFORM_CODE_PAGE_ADVICE[];
 

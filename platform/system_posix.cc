@@ -17,6 +17,7 @@
 #endif
 
 const char PLATFORM_PATH_SEPARATOR = '/';
+const bool PLATFORM_HAS_ICONV = true;
 const char PLATFORM_CODE_PAGE_ADVICE[] =
     "name the code page with --code-page (GBK, say), or choose a double-byte one in the locale, "
     "for example LC_ALL=zh_CN.GBK";

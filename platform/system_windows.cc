@@ -11,6 +11,7 @@
 #include "platform/system.h"
 
 const char PLATFORM_PATH_SEPARATOR = '\\';
+const bool PLATFORM_HAS_ICONV = false;
 const char PLATFORM_CODE_PAGE_ADVICE[] =
     "name the code page with --code-page (936, say), or choose a double-byte one as the language "
     "for non-Unicode programs, such as Chinese (Simplified), code page 936";

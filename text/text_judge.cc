@@ -55,6 +55,19 @@ size_t judged_length(const uint8_t* block, size_t length, bool more_follows) {
 
 }  // namespace
 
+uint64_t SuspectPairs[(1 << 16) / 64];
+
+void prepare_suspect_pairs(CodePageId id) {
+    for (uint32_t key = 0; key < (1u << 16); ++key) {
+        bool suspect =
+            !in_common_set(id, static_cast<uint8_t>(key >> 8), static_cast<uint8_t>(key & 0xFF)) ||
+            key == 0xEFBF || key == 0xBFBD;
+        uint64_t bit = uint64_t{1} << (key & 63);
+        SuspectPairs[key >> 6] =
+            suspect ? SuspectPairs[key >> 6] | bit : SuspectPairs[key >> 6] & ~bit;
+    }
+}
+
 LineEvidence judge_line(const char* text, size_t length, CodePageId id) {
     if (!has_high_byte(text, length)) {
         return EVIDENCE_NONE;
@@ -105,11 +118,27 @@ bool is_utf16(const uint8_t* block, size_t length) {
         ((block[0] == 0xFF && block[1] == 0xFE) || (block[0] == 0xFE && block[1] == 0xFF))) {
         return true;
     }
-    uint32_t nul_at[2] = {0, 0};  // at even and at odd offsets
+    // In UTF-16 a line feed is a character of two bytes, its NUL after it (little-endian) or
+    // before it (big-endian). A stray NUL in text of a code page is no such pair. A CR right before
+    // a line feed is passed over, so that the verdict is the same whether CR LF has been read as
+    // LF or not. A block without a line feed is UTF-16 when an eighth of its bytes are NUL.
+    uint32_t feeds = 0;
+    uint32_t little = 0;
+    uint32_t big = 0;
+    uint32_t nuls = 0;
     for (size_t at = 0; at < length; ++at) {
-        nul_at[at % 2] += block[at] == 0 ? 1 : 0;
+        nuls += block[at] == 0 ? 1 : 0;
+        if (block[at] != '\n') {
+            continue;
+        }
+        ++feeds;
+        little += at + 1 < length && block[at + 1] == 0 ? 1 : 0;
+        size_t before = at > 0 && block[at - 1] == '\r' ? at - 1 : at;
+        big += before > 0 && block[before - 1] == 0 ? 1 : 0;
     }
-    // An ideograph such as U+4E00 has a NUL byte of its own, at the other offset; ASCII and line
-    // ends put one in every character at theirs.
-    return nul_at[0] != nul_at[1];
+    // A byte 0x0A inside a character (U+4E0A, say) is no line feed: most of them are.
+    if (feeds > 0) {
+        return 4 * little >= 3 * feeds || 4 * big >= 3 * feeds;
+    }
+    return nuls >= 2 && 8 * nuls >= length;
 }

@@ -43,8 +43,21 @@ struct BlockJudgement {
 // when the block holds another.
 BlockJudgement judge_block(const uint8_t* block, size_t length, bool more_follows, CodePageId id);
 
-// Whether the block is UTF-16: it begins with the byte-order mark of either byte order, or it
-// holds NUL bytes, more at even offsets than at odd or the other way round (the high bytes of
-// UTF-16's ASCII, line ends included, in one byte order or the other). No text of a double-byte
-// code page holds a NUL byte.
+// Whether the block is UTF-16: it begins with the byte-order mark of either byte order, or three
+// in four of its bytes 0x0A are line feeds of UTF-16 (a NUL byte after each, or before each), or,
+// without a byte 0x0A, an eighth of its bytes are NUL. No text of a double-byte code page holds a
+// NUL byte but by accident, and then not beside each line feed.
 bool is_utf16(const uint8_t* block, size_t length);
+
+// The pairs that may make a line UTF-8 in judge_line's eyes: the pairs outside the common set,
+// and the two halves of U+FFFD (EF BF BD) as pairs. A line whose double-byte characters are all
+// pairs that are not suspect, between bytes below 0x80, is never judged UTF-8: the compilers'
+// quick way checks this per character instead of judging each line. Call prepare_suspect_pairs
+// once the code page is chosen.
+extern uint64_t SuspectPairs[(1 << 16) / 64];
+void prepare_suspect_pairs(CodePageId id);
+
+inline bool is_suspect_pair(uint8_t first, uint8_t second) {
+    uint32_t key = (static_cast<uint32_t>(first) << 8) | second;
+    return ((SuspectPairs[key >> 6] >> (key & 63)) & 1) != 0;
+}

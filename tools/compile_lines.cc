@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/messages.h"
+#include "text/multibyte.h"
 
 Stream CompilerInput;
 Stream CompilerOutput;
@@ -45,4 +46,15 @@ bool tell_text_stopped(Stream* input, const LineSource& source) {
          source.name, source.number, grouped_number(offset, where), grouped_number(unread, count),
          unread == 1 ? "" : "s", unread == 1 ? "was" : "were");
     return false;
+}
+
+void tell_utf8_line(const LineSource& source) {
+    if (has_lead_bytes()) {
+        tell_reason(source, "UTF-8, not %s: compile UTF-8 text with --encoding=UTF-8",
+                    current_code_page().name);
+    } else {
+        tell_reason(source,
+                    "UTF-8: compile UTF-8 text with --encoding=UTF-8 and the phrase file's code "
+                    "page, as --code-page=GBK");
+    }
 }

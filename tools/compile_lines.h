@@ -7,8 +7,10 @@
 #include <cstring>
 
 #include "platform/stream.h"
+#include "text/code_page.h"
+#include "text/text_judge.h"
 #include "tools/fast_paths.h"
-#include "tools/input_kind.h"
+#include "tools/input_check.h"
 #include "tools/line_warnings.h"
 #include "tools/run_report.h"
 #include "tools/table_check.h"
@@ -74,6 +76,9 @@ void tell_nul(const LineSource& source, const char* line, size_t length);
 // false when there are any.
 bool tell_text_stopped(Stream* input, const LineSource& source);
 
+// Tells why a line that is UTF-8 text gives no record: it would be stored as other characters.
+void tell_utf8_line(const LineSource& source);
+
 // Whether the phrase file may go where output_name says: not to standard output, which carries
 // the echo; false after telling so.
 bool output_may_be(const char* output_name);
@@ -109,7 +114,7 @@ inline int compile_lines(const Options& options, const char* expected, bool bare
         return 1;
     }
     // The input's first block tells a phrase file or UTF-8 before the output is touched.
-    if (!check_input_kind(&input, input_name, expected, bare_phrases)) {
+    if (!check_input_kind(&input, input_name, expected, bare_phrases, options.text)) {
         stream_close(&input);
         return 1;
     }
@@ -120,11 +125,12 @@ inline int compile_lines(const Options& options, const char* expected, bool bare
     start_run_report();
     start_table_check();
     InputChecks checks = start_input_checks();
+    prepare_suspect_pairs(current_code_page().id);
     LineSource source = {input_name, 1, 0};
     uint32_t piece_at = 1;  // where in its line the next piece begins
     while (!input.eof && !input.error) {
         // Once done, the checks stay done; until then no line is read straight off the buffer.
-        bool checks_done = input_checks_done(checks, Counts.compiled > 0);
+        bool checks_done = input_checks_done(checks);
         if (FastPaths && stream_at_raw_line(&input) && input.nul_free && checks_done) {
             compile_clean_lines(&input, &output, &source, handle_clean);
         }
@@ -136,17 +142,20 @@ inline int compile_lines(const Options& options, const char* expected, bool bare
         bool line_ends = line[read - 1] == '\n';
         bool whole = piece_at == 1 && (line_ends || read < COMPILER_LINE_BYTES - 1);
         source.piece_at = whole ? 0 : piece_at;
+        size_t text_length = line_ends ? read - 1 : read;
         LineOutcome outcome = LINE_ECHOED;
         if ((line == CompilerSpare || !input.nul_free) && memchr(line, '\0', read) != nullptr) {
             tell_nul(source, line, read);
+        } else if (judge_line(line, text_length, current_code_page().id) == EVIDENCE_UTF8) {
+            tell_utf8_line(source);
         } else {
             if (!checks_done) {
-                check_input_line(&checks, source, line, read, Counts.compiled > 0);
+                check_input_line(&checks, source, line, read);
             }
             outcome = handle(line, read, &output, source);
         }
         if (outcome == LINE_ECHOED) {
-            echo_line(line, line_ends ? read - 1 : read);
+            echo_line(line, text_length);
         }
         count_lines(outcome, 1);
         if (line_ends) {

@@ -9,7 +9,6 @@
 #include "platform/system.h"
 #include "text/code_page.h"
 #include "text/multibyte.h"
-#include "tools/input_kind.h"
 
 namespace {
 
@@ -49,30 +48,16 @@ void start_line_warnings() {
     WarnedNumber = 0;
 }
 
-bool looks_like_utf8(const char* text, size_t length) {
-    Utf8Census census = utf8_census(text, length, false);
-    return census.valid && census.three_byte > 0 && census.uncommon == 0;
-}
-
 void check_input_line(InputChecks* checks, const LineSource& source, const char* line,
-                      size_t length, bool compiled_any) {
-    if (!checks->double_byte) {
-        if (!checks->warned_code_page && has_high_byte(line, length)) {
-            char setting[SETTING_BYTES];
-            platform_code_page_setting(setting, sizeof setting);
-            warn_line(source,
-                      "bytes of 0x80 and above, but %s gives no double-byte characters: every "
-                      "byte is taken as a character; %s",
-                      setting, PLATFORM_CODE_PAGE_ADVICE);
-            checks->warned_code_page = true;
-        }
-        return;
-    }
-    if (!checks->warned_utf8 && !compiled_any && looks_like_utf8(line, length)) {
-        const char* name = current_code_page().name;
-        warn_line(source, "looks like UTF-8, not %s: convert the file with iconv -f UTF-8 -t %s",
-                  name, name);
-        checks->warned_utf8 = true;
+                      size_t length) {
+    if (!checks->double_byte && !checks->warned_code_page && has_high_byte(line, length)) {
+        char setting[SETTING_BYTES];
+        platform_code_page_setting(setting, sizeof setting);
+        warn_line(source,
+                  "bytes of 0x80 and above, but %s gives no double-byte characters: every byte "
+                  "is taken as a character; %s",
+                  setting, PLATFORM_CODE_PAGE_ADVICE);
+        checks->warned_code_page = true;
     }
 }
 

@@ -47,33 +47,25 @@ inline bool is_double_byte_text(const char* text, size_t length) {
     return true;
 }
 
-// Whether the length bytes of text are well-formed UTF-8 with at least one sequence of three
-// bytes, as every character of the script takes, and none that is no character or punctuation of
-// the script. Text in a double-byte code page is well-formed UTF-8 now and then (one phrase in
-// thirty in GBK), but nearly always in sequences of two, or of three that the script has not.
-bool looks_like_utf8(const char* text, size_t length);
-
 // What the checks of one run have found so far; each run-wide warning is given once.
 struct InputChecks {
     bool double_byte;  // the code page has double-byte characters
     bool warned_code_page;
-    bool warned_utf8;
 };
 
 inline InputChecks start_input_checks() {
-    return {has_lead_bytes(), false, false};
+    return {has_lead_bytes(), false};
 }
 
-// Whether no later line can draw a run-wide warning, so that lines need no more checking; the
-// hint about UTF-8 is given only while no line has compiled.
-inline bool input_checks_done(const InputChecks& checks, bool compiled_any) {
-    return checks.double_byte ? checks.warned_utf8 || compiled_any : checks.warned_code_page;
+// Whether no later line can draw a run-wide warning, so that lines need no more checking.
+inline bool input_checks_done(const InputChecks& checks) {
+    return checks.double_byte || checks.warned_code_page;
 }
 
 // Checks a line as read, before it is compiled: bytes of 0x80 and above under a code page
-// without double-byte characters, and UTF-8 under one with them while no line has compiled.
+// without double-byte characters are warned about once.
 void check_input_line(InputChecks* checks, const LineSource& source, const char* line,
-                      size_t length, bool compiled_any);
+                      size_t length);
 
 // Warns that a compiled phrase was taken from bytes that are not whole double-byte characters, so
 // that the record holds other characters than the user wrote.

@@ -7,6 +7,7 @@
 #include "phrase/phrase_record.h"
 #include "platform/word.h"
 #include "table/character_lookup.h"
+#include "text/text_judge.h"
 #include "tools/compile_lines.h"
 #include "tools/conversions.h"
 #include "tools/fast_paths.h"
@@ -143,8 +144,10 @@ size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
         if (char_count == MAX_PHRASE_CHARS || !is_lead_byte(first) || second < ' ') {
             return 0;
         }
+        // A pair outside the common set may be UTF-8 read as the code page: such a line is
+        // judged whole on the general path.
         uint16_t index = lookup_character(first, second);
-        if (index == 0) {
+        if (index == 0 || is_suspect_pair(first, second)) {
             return 0;
         }
         set_record_index(&record, char_count, index);

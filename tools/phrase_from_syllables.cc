@@ -7,6 +7,7 @@
 #include "platform/word.h"
 #include "table/syllable_table.h"
 #include "text/fields.h"
+#include "text/text_judge.h"
 #include "tools/compile_lines.h"
 #include "tools/conversions.h"
 #include "tools/fast_paths.h"
@@ -241,9 +242,12 @@ size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
         uint64_t key = word & ((uint64_t{1} << (8 * length)) - 1);
         uint16_t index = (key & WORD_HIGHS) == 0 ? lookup_syllable_key(key) : 0;
         // A character not listed under its syllable is counted and told by compile_line.
-        if (index == 0 || index > MAX_STORED_INDEX ||
-            !character_listed(static_cast<uint8_t>(bytes[2 * found]),
-                              static_cast<uint8_t>(bytes[2 * found + 1]), index)) {
+        // A pair outside the common set may be UTF-8 read as the code page: such a line is
+        // judged whole on the general path.
+        uint8_t first = static_cast<uint8_t>(bytes[2 * found]);
+        uint8_t second = static_cast<uint8_t>(bytes[2 * found + 1]);
+        if (index == 0 || index > MAX_STORED_INDEX || !character_listed(first, second, index) ||
+            is_suspect_pair(first, second)) {
             return 0;
         }
         set_record_index(&record, found++, index);

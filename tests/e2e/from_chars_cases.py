@@ -1,6 +1,6 @@
 """phrase_from_chars: bare phrases compiled by their characters' syllables."""
 
-from golden import (FENG, JI, JU, JU_FENG_JI_TABLE, LOOKS_LIKE_UTF8, NO_DOUBLE_BYTE_CODE_PAGE, NOT_DOUBLE_BYTE, Case,
+from golden import (FENG, JI, JU, JU_FENG_JI_TABLE, UTF8_LINE, NO_DOUBLE_BYTE_CODE_PAGE, NOT_DOUBLE_BYTE, Case,
                     after_a_compiled_line, file_failure_cases, file_safety_cases, input_kind_cases,
                     long_line_cases, piece)
 from phrase_files import dictionary, record
@@ -126,10 +126,13 @@ CASES = [
     compile_phrases("control-Z at the end", A + b"\n\x1a", record(A, [1])),
     compile_phrases("phrase not beginning with a double-byte character", b"\x41" + A + b"\x01\n",
                     b"", echo=b"\x41" + A + b"\x01\n", reasons=[(1, single(b'"A"', 1))]),
-    compile_phrases("UTF-8 input under a double-byte code page",
-                    "北京\n".encode() + A + b"\n", record(A, [1]), echo="北京\n".encode(),
-                    stderr=LOOKS_LIKE_UTF8 % 1,
-                    reasons=[(1, no_syllable("北京".encode()[:2]))]),
+    # A UTF-8 line amid text of the code page is never compiled: 丁克 reads as 涓佸厠 in GBK,
+    # whose characters a table may well hold.
+    compile_phrases("UTF-8 line after a line of the code page",
+                    A + b"\n" + "丁克\n".encode(), record(A, [1]), echo="丁克\n".encode(),
+                    table=dictionary([(b"a", A), (b"ce", b"\x85\x8b"), (b"huo", b"\x81\xe5"),
+                                      (b"juan", b"\xe4\xb8")]),
+                    reasons=[(2, UTF8_LINE)]),
     compile_phrases("no double-byte code page: told once", A + b"\n" + BA + b"\n",
                     record(A, [1]) + record(BA, [3]), code_page=None,
                     stderr=NO_DOUBLE_BYTE_CODE_PAGE % 1),

@@ -3,7 +3,7 @@
 import re
 
 import golden
-from golden import (FENG, JI, JU, JU_FENG_JI_TABLE, LOOKS_LIKE_UTF8, count_line, reason, NO_DOUBLE_BYTE_CODE_PAGE, NOT_DOUBLE_BYTE, Case,
+from golden import (FENG, JI, JU, JU_FENG_JI_TABLE, UTF8_LINE, count_line, reason, NO_DOUBLE_BYTE_CODE_PAGE, NOT_DOUBLE_BYTE, Case,
                     after_a_compiled_line, file_failure_cases, file_safety_cases, input_kind_cases,
                     long_line_cases, piece)
 from phrase_files import dictionary, numbered_syllables, record
@@ -126,20 +126,16 @@ CASES = [
                     echo=b"x\ta\n" + A + b"\tb\n", code_page=None,
                     stderr=reason(1, counts(0, 1)) + NO_DOUBLE_BYTE_CODE_PAGE % 2 +
                     reason(3, unknown(b"b")) + count_line(1, 2)),
-    compile_listing("UTF-8 input under a double-byte code page",
-                    "中国\tzhong guo\n".encode() + b"ok\tok\n", b"",
-                    echo="中国\tzhong guo\n".encode() + b"ok\tok\n",
-                    stderr=LOOKS_LIKE_UTF8 % 1, reasons=[(1, counts(3, 2)), (2, unknown(b"ok"))]),
+
     # A UTF-8 line would even compile, into a record of half a character: a phrase of an odd
     # number of bytes of 0x80 and above is no double-byte text.
     Case("phrase_from_syllables refuses a UTF-8 listing of one character",
          "phrase_from_syllables", table=TABLE, files={"in": "中\tzhong\n".encode()},
-         stderr=b"in: is UTF-8, but phrases are stored in {code_page_name}: nothing written; "
-                b"convert it with iconv -f UTF-8 -t {code_page_name}\n",
+         stderr=golden.UTF8_INPUT,
          status=1, outputs={"out": None}),
-    compile_listing("UTF-8 after a compiled line is not hinted at",
+    compile_listing("UTF-8 after a compiled line",
                     A + b"\ta\n" + "中国\tzhong guo\n".encode(), record(A, [1]),
-                    echo="中国\tzhong guo\n".encode(), reasons=[(2, counts(3, 2))]),
+                    echo="中国\tzhong guo\n".encode(), reasons=[(2, UTF8_LINE)]),
     # Lines near the common kind, which the compiler reads straight off its buffer once a line
     # has compiled: fields that fill a word, or end in one, or hold other control bytes.
     compile_listing("phrase of four characters fills a word", (A + BA) * 2 + b" a ba a ba\n",

@@ -48,8 +48,8 @@ NOT_DOUBLE_BYTE = b"in:%d: phrase is not made of double-byte characters: stored 
 NO_DOUBLE_BYTE_CODE_PAGE = (
     b"in:%d: bytes of 0x80 and above, but {no_lead_setting} gives no double-byte characters: "
     b"every byte is taken as a character; {code_page_advice}\n")
-LOOKS_LIKE_UTF8 = (b"in:%d: looks like UTF-8, not {code_page_name}: convert the file with "
-                   b"iconv -f UTF-8 -t {code_page_name}\n")
+# The reason for a line that is UTF-8 where text of the code page is expected.
+UTF8_LINE = b"UTF-8, not {code_page_name}: compile UTF-8 text with --encoding=UTF-8"
 DIRECTORY = "directory"  # a table value: hanlex.tab is a directory
 
 # The size of the programs' read buffer, a build setting; --block-bytes sets it for the case files.
@@ -253,10 +253,12 @@ def file_failure_cases(program, table, source):
 
 PHRASE_FILE = b"in: is a phrase file, not %s: nothing written (input and output swapped?)\n"
 UTF8_INPUT = (b"in: is UTF-8, but phrases are stored in {code_page_name}: nothing written; "
-              b"convert it with iconv -f UTF-8 -t {code_page_name}\n")
+              b"give --encoding=UTF-8 to compile it{iconv_advice}\n")
 UTF8_INPUT_NO_DOUBLE_BYTE = (
-    b"in: is UTF-8, but phrases are stored in a double-byte code page: nothing written; convert "
-    b"it to your table's (iconv -f UTF-8 -t GBK, say) and {code_page_advice}\n")
+    b"in: is UTF-8, and LANG=zh_CN.UTF-8 gives no double-byte characters: nothing written; give "
+    b"--encoding=UTF-8 and the phrase file's code page, as --code-page=GBK\n")
+UTF16_INPUT = (b'in: is UTF-16 (what Windows calls "Unicode"), not text in {code_page_name}: '
+               b"nothing written; save it as UTF-8 and give --encoding=UTF-8\n")
 BYTE_ORDER_MARK = b"\xef\xbb\xbf"
 # 飓风季 in GBK, which is also well-formed UTF-8 of two sequences of three bytes, and a table of
 # its syllables: feng 1, ji 2, ju 3.
@@ -285,6 +287,10 @@ def input_kind_cases(program, table, expected):
         ("UTF-8 under a UTF-8 locale", utf8, UTF8_INPUT_NO_DOUBLE_BYTE, "UTF-8", windows_gbk),
         ("UTF-8 with a byte-order mark under a UTF-8 locale", BYTE_ORDER_MARK + b"a\n",
          UTF8_INPUT_NO_DOUBLE_BYTE, "UTF-8", windows_gbk),
+        # Windows Notepad's "Unicode", with its mark and without.
+        ("UTF-16", b"\xff\xfe" + "你好\r\n".encode("utf-16-le"), UTF16_INPUT, "GBK", {}),
+        ("UTF-16 without its mark", "北京\tbei jing\n银行\n".encode("utf-16-le"), UTF16_INPUT,
+         "GBK", {}),
     ]
     cases = [Case("%s refuses %s as its input" % (program, name), program, table=table,
                   files={"in": data, "out": b"kept"}, code_page=code_page, stderr=message,
@@ -563,11 +569,12 @@ class Platform:
                     "code_page_advice": "name the code page with --code-page (936, say), or choose "
                                         "a double-byte one as the language for non-Unicode "
                                         "programs, such as Chinese (Simplified), code page 936",
-                    "code_page_name": "CP936"}
+                    "code_page_name": "CP936", "iconv_advice": ""}
         return {"no_lead_setting": "LANG=C",
                 "code_page_advice": "name the code page with --code-page (GBK, say), or choose a "
                                     "double-byte one in the locale, for example LC_ALL=zh_CN.GBK",
-                "code_page_name": "GBK"}
+                "code_page_name": "GBK",
+                "iconv_advice": " (or convert it with iconv -f UTF-8 -t GBK)"}
 
     def locale(self, code_page):
         if self.windows:
