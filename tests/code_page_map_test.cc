@@ -274,12 +274,12 @@ uint32_t iconv_read(iconv_t converter, uint16_t pair) {
     return static_cast<uint32_t>(unit[0] | unit[1] << 8 | unit[2] << 16 | unit[3] << 24);
 }
 
-// glibc's iconv lacks the user-defined areas that Windows reads as the Private Use Area but
-// CP932's (and Big5's row 0xC6A1-0xC8FE), reads the pairs that Windows writes as another pair as
-// Windows reads them, and differs besides in: Shift_JIS, six symbols (0x8160 〜 U+301C, not ～
-// U+FF5E); EUC-KR, ㉾ 0xA2E8, which UHC lacks; Johab, the jamo standing alone (compatibility jamo
-// U+3131-U+318E where Windows reads conjoining jamo U+1100-U+11FF, some trailing consonants not
-// at all) and ㉾ 0xD9E8.
+// glibc's iconv reads no user-defined area but CP932's (which Windows and it read as the Private
+// Use Area, as both do Big5's row 0xC6A1-0xC8FE), reads the pairs that Windows writes as another
+// pair as Windows reads them, and differs besides in: SJIS, six symbols (0x8160 〜 U+301C, not
+// ～ U+FF5E); EUC-KR, ㉾ 0xA2E8, which UHC lacks; JOHAB, the jamo standing alone (compatibility
+// jamo U+3131-U+318E where Windows reads conjoining jamo U+1100-U+11FF, and some trailing
+// consonants not at all) and ㉾ 0xD9E8.
 TEST(CodePageMap, DiffersFromIconvWhereDocumented) {
     const struct {
         CodePageId id;
