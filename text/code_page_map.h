@@ -3,9 +3,9 @@
 //
 // The tables come from Windows's own code page files (see text/generate_code_page_tables.py),
 // user-defined areas included: Windows reads them as the Private Use Area, and so do these. Where
-// Windows reads two pairs as one code point (ten pairs in CP950, 398 in CP932) only the pair that
-// it writes that code point as is a character here; the other is none. So every character goes to
-// Unicode and back to the very pair it came from, and no two pairs share a code point.
+// Windows reads several pairs as one code point, only the pair that it writes that code point as
+// is a character here; the others (ten pairs in CP950, 398 in CP932) are none. So every character
+// goes to Unicode and back to the very pair it came from, and no two pairs share a code point.
 //
 // Single bytes are not here: a phrase's characters are all pairs.
 #pragma once
