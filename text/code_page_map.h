@@ -1,0 +1,26 @@
+// Each code page's double-byte characters and their Unicode forms, both ways, as Windows converts
+// them (MultiByteToWideChar and WideCharToMultiByte without best fit), on every system alike.
+//
+// The tables come from Windows's own code page files (see text/generate_code_page_tables.py),
+// user-defined areas included: Windows reads them as the Private Use Area, and so do these. Where
+// Windows reads several pairs as one code point, only the pair that it writes that code point as
+// is a character here; the others (ten pairs in CP950, 398 in CP932) are none. So every character
+// goes to Unicode and back to the very pair it came from, and no two pairs share a code point.
+//
+// Single bytes are not here: a phrase's characters are all pairs.
+#pragma once
+
+#include <cstdint>
+
+#include "text/code_page.h"
+
+// The Unicode code point of the double-byte character lead, trail of the code page; 0 when the
+// pair is no character of it (and always for CODE_PAGE_NONE and CODE_PAGE_OTHER).
+uint32_t pair_to_unicode(CodePageId id, uint8_t lead, uint8_t trail);
+
+// Prepares unicode_to_pair for the code page: call once, before the first unicode_to_pair.
+void prepare_unicode_to_pair(CodePageId id);
+
+// The double-byte character of the prepared code page whose Unicode form is code_point, as
+// lead << 8 | trail; 0 when it has none.
+uint16_t unicode_to_pair(uint32_t code_point);
