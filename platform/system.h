@@ -56,6 +56,12 @@ void platform_table_places(TablePlaces* places);
 // Writes the command that copies hanlex.tab from the current directory into directory.
 void platform_copy_command(const char* directory, char* text, size_t size);
 
+// The character set that messages are written in for the user's terminal, by name ("UTF-8",
+// "GBK"): on POSIX the locale's (nl_langinfo(CODESET) where the locale is installed, else as
+// the locale variables name it); on Windows UTF-8, which platform_write_error converts. Empty when
+// nothing says, and then messages carry characters as they stand.
+void platform_message_code_set(char* name, size_t size);
+
 // Writes length bytes of a message to standard error, as the user's terminal reads them: the bytes
 // as they are (POSIX); on Windows the text is UTF-8, written to a console as wide characters and to
 // a file or pipe in the ANSI code page.

@@ -1,8 +1,10 @@
 // POSIX: the table is searched for where the XDG base directories keep a user's and the system's
 // data, the code page comes from the locale variables, and messages go to standard error.
+#include <langinfo.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -155,6 +157,20 @@ void platform_table_places(TablePlaces* places) {
 
 void platform_copy_command(const char* directory, char* text, size_t size) {
     snprintf(text, size, "mkdir -p \"%s\" && cp hanlex.tab \"%s/\"", directory, directory);
+}
+
+void platform_message_code_set(char* name, size_t size) {
+    // The C library knows the locale's character set when the locale is installed; the programs
+    // themselves keep the C locale, so that nothing else they do depends on it.
+    if (setlocale(LC_CTYPE, "") != nullptr) {
+        snprintf(name, size, "%s", nl_langinfo(CODESET));
+        setlocale(LC_CTYPE, "C");
+        return;
+    }
+    const char* value = locale_value();
+    const char* dot = value != nullptr ? strchr(value, '.') : nullptr;
+    snprintf(name, size, "%.*s", dot != nullptr ? static_cast<int>(strcspn(dot + 1, "@")) : 0,
+             dot != nullptr ? dot + 1 : "");
 }
 
 void platform_write_error(const char* text, size_t length) {

@@ -93,6 +93,11 @@ void platform_copy_command(const char* directory, char* text, size_t size) {
              protected_place ? "   (in a cmd run as administrator)" : "");
 }
 
+// Messages carry characters as they stand for now: UTF-8 and wide console output are to come.
+void platform_message_code_set(char* name, size_t size) {
+    snprintf(name, size, "%s", "");
+}
+
 // The text is written as it is for now: UTF-8 file names and wide console output are to come.
 void platform_write_error(const char* text, size_t length) {
     fwrite(text, 1, length, stderr);

@@ -77,3 +77,13 @@ void prepare_unicode_to_pair(CodePageId id) {
 uint16_t unicode_to_pair(uint32_t code_point) {
     return code_point < CODE_POINTS ? PairOfCodePoint[code_point] : 0;
 }
+
+uint16_t find_pair_of(CodePageId id, uint32_t code_point) {
+    for (uint32_t pair = 0x8000; pair < 0x10000; ++pair) {
+        if (pair_to_unicode(id, static_cast<uint8_t>(pair >> 8), static_cast<uint8_t>(pair)) ==
+            code_point) {
+            return static_cast<uint16_t>(pair);
+        }
+    }
+    return 0;
+}

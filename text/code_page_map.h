@@ -24,3 +24,7 @@ void prepare_unicode_to_pair(CodePageId id);
 // The double-byte character of the prepared code page whose Unicode form is code_point, as
 // lead << 8 | trail; 0 when it has none.
 uint16_t unicode_to_pair(uint32_t code_point);
+
+// The pair of the code page that is the character code_point, found by a search of every pair
+// (for a message, not for every line); 0 when there is none.
+uint16_t find_pair_of(CodePageId id, uint32_t code_point);

@@ -39,3 +39,9 @@ struct Utf8Census {
 // The census of the length bytes at text. It stops at the first byte that stands in no
 // well-formed sequence.
 Utf8Census utf8_census(const char* text, size_t length);
+
+// Room for one code point in UTF-8.
+const size_t UTF8_MAX_BYTES = 4;
+
+// Writes code_point (at most U+10FFFF, no surrogate) in UTF-8 at out; returns its length, 1 to 4.
+size_t utf8_encode(uint32_t code_point, char* out);

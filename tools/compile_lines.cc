@@ -10,6 +10,7 @@
 Stream CompilerInput;
 Stream CompilerOutput;
 char CompilerSpare[COMPILER_LINE_BYTES];
+char CompilerConverted[COMPILER_LINE_BYTES + 1];
 
 bool output_may_be(const char* output_name) {
     if (!is_standard_stream_name(output_name)) {
@@ -56,5 +57,30 @@ void tell_utf8_line(const LineSource& source) {
         tell_reason(source,
                     "UTF-8: compile UTF-8 text with --encoding=UTF-8 and the phrase file's code "
                     "page, as --code-page=GBK");
+    }
+}
+
+void tell_conversion_fault(const LineSource& source, const Conversion& conversion,
+                           const char* line) {
+    char shown[SHOWN_TEXT_BYTES];
+    shown_utf8_text(line + conversion.at, conversion.bytes, shown);
+    size_t position = conversion.at + 1;
+    switch (conversion.fault) {
+        case CONVERT_ILL_FORMED:
+            tell_reason(source, "%s at byte %zu is no UTF-8 character", shown, position);
+            return;
+        case CONVERT_NOT_IN_CODE_PAGE:
+            tell_reason(source, "%s (U+%04X) at byte %zu has no %s form", shown,
+                        conversion.code_point, position, current_code_page().name);
+            return;
+        case CONVERT_SINGLE_BYTE:
+            tell_reason(source,
+                        "%s (U+%04X) at byte %zu would be a single byte in the phrase: phrases "
+                        "are whole double-byte characters",
+                        single_byte_name(static_cast<uint8_t>(conversion.code_point)),
+                        conversion.code_point, position);
+            return;
+        case CONVERT_DONE:
+            return;
     }
 }

@@ -8,6 +8,7 @@
 
 #include "platform/stream.h"
 #include "text/code_page.h"
+#include "text/forms.h"
 #include "text/text_judge.h"
 #include "tools/fast_paths.h"
 #include "tools/input_check.h"
@@ -48,6 +49,8 @@ inline size_t raw_line_end(const char* bytes, size_t at, size_t available) {
 extern Stream CompilerInput;
 extern Stream CompilerOutput;
 extern char CompilerSpare[COMPILER_LINE_BYTES];
+// A line of the text side converted to the code page, with its line feed.
+extern char CompilerConverted[COMPILER_LINE_BYTES + 1];
 
 // Hands the untranslated lines of the buffer to handle_clean while it takes them; the caller makes
 // sure that the stream is at a line not yet begun, that the buffer holds no NUL and that no line
@@ -76,6 +79,10 @@ void tell_nul(const LineSource& source, const char* line, size_t length);
 // false when there are any.
 bool tell_text_stopped(Stream* input, const LineSource& source);
 
+// Tells why a line of UTF-8 (at line) cannot be converted to the code page.
+void tell_conversion_fault(const LineSource& source, const Conversion& conversion,
+                           const char* line);
+
 // Tells why a line that is UTF-8 text gives no record: it would be stored as other characters.
 void tell_utf8_line(const LineSource& source);
 
@@ -91,6 +98,93 @@ inline size_t read_piece(Stream* input, const char** line) {
     }
     *line = CompilerSpare;
     return stream_read_line(input, CompilerSpare, COMPILER_LINE_BYTES);
+}
+
+// Reads the text input line by line as fgets does, in pieces of at most 999 bytes, hands each
+// to handle (or first to handle_clean), and writes the phrase file. An input that is no text of
+// the kind expected ("a listing") is refused before the output is opened. Returns the exit
+// status.
+// What a compiler's run keeps from line to line.
+struct CompileRun {
+    Stream* output;
+    LineSource source;
+    InputChecks checks;
+    FormReader reader;  // the text side's form
+    LineHandler handle;
+    bool bare_phrases;
+    bool code_page_side;  // the text side is in the code page
+    bool long_line;       // UTF-8: amid a line over 999 bytes, which is taken whole
+    LineOutcome long_outcome;
+};
+
+// Compiles a line of the text side in UTF-8 (or another form): read in its form, converted to the
+// code page, and handed on. Its echo is the line as it stands.
+inline LineOutcome take_form_line(CompileRun* run, const char* line, size_t length) {
+    FormLine form = read_form_line(&run->reader, line, length, CompilerConverted);
+    switch (form.verdict) {
+        case FORM_SKIPPED:
+            return LINE_SKIPPED;
+        case FORM_FAULT:
+            tell_conversion_fault(run->source, form.conversion, line);
+            return LINE_ECHOED;
+        case FORM_DELETED:
+            tell_reason(run->source, "a negative weight: Rime's mark of an entry deleted");
+            return LINE_ECHOED;
+        case FORM_LINE:
+            break;
+    }
+    CompilerConverted[form.length] = '\n';
+    return run->handle(form.line, form.length + 1, run->output, run->source);
+}
+
+// A line of UTF-8 over 999 bytes is no phrase nor a listing's line: it is taken whole, its pieces
+// echoed together as the one line they are (never cut amid a character), and told once.
+inline LineOutcome take_long_line(CompileRun* run, const char* piece, size_t length, bool last) {
+    if (!run->long_line) {
+        run->long_line = true;
+        run->long_outcome = run->bare_phrases ? LINE_DROPPED : LINE_ECHOED;
+        LineSource source = run->source;
+        source.piece_at = 0;
+        tell_reason(source, "%sa line of more than 999 bytes, too long for %s",
+                    run->bare_phrases ? "dropped: " : "",
+                    run->bare_phrases ? "a phrase" : "a phrase and its syllables");
+    }
+    if (run->long_outcome == LINE_ECHOED) {
+        echo_bytes(piece, length);
+    }
+    if (!last) {
+        return LINE_SKIPPED;
+    }
+    run->long_line = false;
+    if (run->long_outcome == LINE_ECHOED) {
+        echo_line("", 0);
+    }
+    return run->long_outcome == LINE_ECHOED ? LINE_ECHOED_ALREADY : run->long_outcome;
+}
+
+// Takes a piece of a line as read: a line holding a NUL, or that is UTF-8 where text of the code
+// page is expected, is turned away here; any other goes to the run's handler, through its form.
+inline LineOutcome take_piece(CompileRun* run, const char* line, size_t read, bool line_ends,
+                              bool nul_possible) {
+    size_t text_length = line_ends ? read - 1 : read;
+    if (!run->code_page_side && (run->long_line || run->source.piece_at != 0)) {
+        return take_long_line(run, line, text_length, line_ends || read < COMPILER_LINE_BYTES - 1);
+    }
+    if (nul_possible && memchr(line, '\0', read) != nullptr) {
+        tell_nul(run->source, line, read);
+        return LINE_ECHOED;
+    }
+    if (!run->code_page_side) {
+        return take_form_line(run, line, text_length);
+    }
+    if (judge_line(line, text_length, current_code_page().id) == EVIDENCE_UTF8) {
+        tell_utf8_line(run->source);
+        return LINE_ECHOED;
+    }
+    if (!input_checks_done(run->checks)) {
+        check_input_line(&run->checks, run->source, line, read);
+    }
+    return run->handle(line, read, run->output, run->source);
 }
 
 // Reads the text input line by line as fgets does, in pieces of at most 999 bytes, hands each
@@ -124,14 +218,22 @@ inline int compile_lines(const Options& options, const char* expected, bool bare
     start_line_warnings();
     start_run_report();
     start_table_check();
-    InputChecks checks = start_input_checks();
     prepare_suspect_pairs(current_code_page().id);
-    LineSource source = {input_name, 1, 0};
+    CompileRun run = {&output,
+                      {input_name, 1, 0},
+                      start_input_checks(),
+                      start_form_reader(options.text, bare_phrases),
+                      handle,
+                      bare_phrases,
+                      options.text.encoding == ENCODING_CODE_PAGE,
+                      false,
+                      LINE_ECHOED};
+    LineSource& source = run.source;
     uint32_t piece_at = 1;  // where in its line the next piece begins
     while (!input.eof && !input.error) {
-        // Once done, the checks stay done; until then no line is read straight off the buffer.
-        bool checks_done = input_checks_done(checks);
-        if (FastPaths && stream_at_raw_line(&input) && input.nul_free && checks_done) {
+        // Lines are read straight off the buffer only in the code page, once the checks are done.
+        if (FastPaths && run.code_page_side && stream_at_raw_line(&input) && input.nul_free &&
+            input_checks_done(run.checks)) {
             compile_clean_lines(&input, &output, &source, handle_clean);
         }
         const char* line = nullptr;
@@ -142,20 +244,10 @@ inline int compile_lines(const Options& options, const char* expected, bool bare
         bool line_ends = line[read - 1] == '\n';
         bool whole = piece_at == 1 && (line_ends || read < COMPILER_LINE_BYTES - 1);
         source.piece_at = whole ? 0 : piece_at;
-        size_t text_length = line_ends ? read - 1 : read;
-        LineOutcome outcome = LINE_ECHOED;
-        if ((line == CompilerSpare || !input.nul_free) && memchr(line, '\0', read) != nullptr) {
-            tell_nul(source, line, read);
-        } else if (judge_line(line, text_length, current_code_page().id) == EVIDENCE_UTF8) {
-            tell_utf8_line(source);
-        } else {
-            if (!checks_done) {
-                check_input_line(&checks, source, line, read);
-            }
-            outcome = handle(line, read, &output, source);
-        }
+        LineOutcome outcome =
+            take_piece(&run, line, read, line_ends, line == CompilerSpare || !input.nul_free);
         if (outcome == LINE_ECHOED) {
-            echo_line(line, text_length);
+            echo_line(line, line_ends ? read - 1 : read);
         }
         count_lines(outcome, 1);
         if (line_ends) {

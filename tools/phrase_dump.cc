@@ -9,6 +9,7 @@
 #include "platform/system.h"
 #include "platform/word.h"
 #include "table/syllable_table.h"
+#include "text/forms.h"
 #include "text/multibyte.h"
 #include "tools/conversions.h"
 #include "tools/fast_paths.h"
@@ -189,11 +190,88 @@ bool write_line_plainly(Stream* output, const PhraseRecord& record, const char* 
     return complete;
 }
 
-// The record's line by the fast path or by the general one.
-bool list_record(Stream* output, const PhraseRecord& record, const char* input_name,
-                 uint64_t offset) {
-    return FastPaths ? write_line(output, record, input_name, offset)
-                     : write_line_plainly(output, record, input_name, offset);
+// What became of a record in the listing.
+enum ListOutcome : uint8_t {
+    RECORD_LISTED,
+    RECORD_LACKS_SYLLABLE,  // listed without a syllable whose index the table does not hold
+    RECORD_NO_READING,      // not listed: a form for another input method needs every syllable
+    RECORD_NO_FORM,         // not listed: its phrase has no form in UTF-8
+};
+
+// Tells why a record's phrase cannot be written in UTF-8: a byte that is no double-byte
+// character, or a pair that is no character of the code page.
+void report_no_form(const char* input_name, uint64_t offset, const PhraseRecord& record,
+                    const Conversion& conversion) {
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(record.text + conversion.at);
+    if (conversion.fault == CONVERT_SINGLE_BYTE) {
+        tell_counted("%s: record at byte %" PRIu64
+                     ": byte 0x%02X of the phrase is no double-byte character: not listed, as "
+                     "UTF-8 could not carry it back",
+                     input_name, offset, bytes[0]);
+        return;
+    }
+    tell_counted("%s: record at byte %" PRIu64 ": 0x%02X%02X is no character of %s: not listed",
+                 input_name, offset, bytes[0], bytes[1], current_code_page().name);
+}
+
+// The record's line in a form of UTF-8: the phrase and the syllables that the table holds,
+// converted, in the form's own layout. A form for another input method lists only a record with
+// every syllable, whose reading that input method would otherwise store cut short.
+ListOutcome write_form_record(Stream* output, const PhraseRecord& record, const TextSide& side,
+                              const char* input_name, uint64_t offset) {
+    const char* syllables[MAX_PHRASE_CHARS];
+    uint8_t lengths[MAX_PHRASE_CHARS];
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < record.char_count; ++i) {
+        size_t length = 0;
+        const char* text = syllable_text_of(record.indices[i], &length);
+        if (text == nullptr) {
+            report_unknown_index(input_name, offset, record.indices[i]);
+            continue;
+        }
+        syllables[count] = text;
+        lengths[count++] = static_cast<uint8_t>(length);
+    }
+    bool complete = count == record.char_count;
+    if (!complete && side.form != FORM_LISTING) {
+        return RECORD_NO_READING;
+    }
+    bool line_feed = false;
+    size_t phrase_bytes = phrase_length(record.text, 2 * record.char_count, &line_feed);
+    char line[FORM_LINE_BYTES];
+    Conversion conversion =
+        write_form_line(side, record.text, phrase_bytes, syllables, lengths, count, line);
+    if (conversion.fault != CONVERT_DONE) {
+        report_no_form(input_name, offset, record, conversion);
+        return RECORD_NO_FORM;
+    }
+    stream_write(output, line, conversion.length);
+    return complete ? RECORD_LISTED : RECORD_LACKS_SYLLABLE;
+}
+
+// The record's line by the fast path or by the general one, in the code page; or in a form of
+// UTF-8.
+ListOutcome list_record(Stream* output, const PhraseRecord& record, const TextSide& side,
+                        const char* input_name, uint64_t offset) {
+    if (side.encoding == ENCODING_UTF8) {
+        return write_form_record(output, record, side, input_name, offset);
+    }
+    bool complete = FastPaths ? write_line(output, record, input_name, offset)
+                              : write_line_plainly(output, record, input_name, offset);
+    return complete ? RECORD_LISTED : RECORD_LACKS_SYLLABLE;
+}
+
+// The closing line about records not listed because their phrases have no form in UTF-8.
+void tell_no_form(const char* input_name, uint64_t no_form, uint64_t records) {
+    if (no_form == 0) {
+        return;
+    }
+    char count[NUMBER_BYTES];
+    char all[NUMBER_BYTES];
+    tell("%s: %s of %s records are not listed: their phrases have no form in UTF-8", input_name,
+         grouped_number(no_form, count), grouped_number(records, all));
+    write_untold("messages");
+    tell("\n");
 }
 
 RecordStatus next_record(Stream* input, PhraseRecord* record) {
@@ -296,7 +374,10 @@ int dump_phrases(const Options& options) {
         report_end(&input, read, input_name, 0);
         return close_conversion(&input, input_file, nullptr, output_name, 1);
     }
-    if (!open_output(&input, &output, output_name, WRITE_TEXT)) {
+    // A form of UTF-8 writes its own line ends; the listing in the code page has the text
+    // stream's.
+    bool utf8 = options.text.encoding == ENCODING_UTF8;
+    if (!open_output(&input, &output, output_name, utf8 ? WRITE_BINARY : WRITE_TEXT)) {
         return 1;
     }
     prepare_syllable_words();
@@ -305,21 +386,25 @@ int dump_phrases(const Options& options) {
     uint64_t offset = 0;
     uint64_t records = 0;
     uint64_t strangers = 0;
+    uint64_t no_form = 0;
     // Without lead bytes, records go the general way until the code page has been warned about.
     bool warned = has_lead_bytes();
     for (; read == RECORD_READ; read = next_record(&input, &record)) {
         warn_code_page(input_name, offset, record, &warned);
-        strangers += list_record(&output, record, input_name, offset) ? 0 : 1;
+        ListOutcome outcome = list_record(&output, record, options.text, input_name, offset);
+        strangers += outcome == RECORD_LACKS_SYLLABLE || outcome == RECORD_NO_READING ? 1 : 0;
+        no_form += outcome == RECORD_NO_FORM ? 1 : 0;
         check_phrase(record.text, record.char_count, record.indices, offset);
         offset += phrase_record_size(record.char_count);
         ++records;
-        if (FastPaths && warned) {
+        if (FastPaths && warned && !utf8) {
             dump_clean_records(&input, &output, &offset, &records);
         }
     }
-    int status = strangers == 0 ? 0 : 1;
+    int status = strangers == 0 && no_form == 0 ? 0 : 1;
     status = report_end(&input, read, input_name, offset) ? status : 1;
     tell_strangers(input_name, strangers, records);
+    tell_no_form(input_name, no_form, records);
     tell_table_check(input_name, records, "in the record at byte %s", strangers);
     return close_conversion(&input, input_file, &output, output_name, status);
 }

@@ -23,17 +23,8 @@ uint16_t character_index(uint8_t first, uint8_t second) {
 
 // Names the single-byte character at byte position (from 1) of the piece as the user sees it.
 void tell_single_byte(const LineSource& source, uint8_t byte, size_t piece_position) {
-    char name[16];
-    if (byte == ' ' || byte == '\t' || byte == '\r') {
-        snprintf(name, sizeof name, "%s",
-                 byte == ' '    ? "a blank"
-                 : byte == '\t' ? "a tab"
-                                : "a CR");
-    } else {
-        snprintf(name, sizeof name, byte > ' ' && byte < 0x7F ? "\"%c\"" : "byte 0x%02X", byte);
-    }
-    tell_reason(source, "%s at byte %zu: phrases are whole double-byte characters", name,
-                line_position(source, piece_position));
+    tell_reason(source, "%s at byte %zu: phrases are whole double-byte characters",
+                single_byte_name(byte), line_position(source, piece_position));
 }
 
 // Tells why the pair at byte 2i of the line gives no syllable: a byte that begins no character

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "platform/messages.h"
-#include "text/multibyte.h"
 
 RunCount Counts;
 
@@ -76,39 +75,15 @@ void tell_counted(const char* format, ...) {
     tell("\n");
 }
 
-// How many of the length bytes at text are shown: at most SHOWN_BYTES, ending where a character
-// ends, so that a reason never ends in half a character. A lead byte goes with the byte after it;
-// where the code page has none, any byte of 0x80 and above does, as the phrase file's characters
-// are pairs.
-size_t shown_length(const char* text, size_t length) {
-    size_t at = 0;
-    while (at < length) {
-        uint8_t byte = static_cast<uint8_t>(text[at]);
-        bool lead = has_lead_bytes() ? is_lead_byte(byte) : byte >= 0x80;
-        size_t step = lead && at + 1 < length ? 2 : 1;
-        if (at + step > SHOWN_BYTES) {
-            break;
-        }
-        at += step;
+const char* single_byte_name(uint8_t byte) {
+    static char name[16];
+    if (byte == ' ' || byte == '\t' || byte == '\r') {
+        snprintf(name, sizeof name, "%s",
+                 byte == ' '    ? "a blank"
+                 : byte == '\t' ? "a tab"
+                                : "a CR");
+    } else {
+        snprintf(name, sizeof name, byte > ' ' && byte < 0x7F ? "\"%c\"" : "byte 0x%02X", byte);
     }
-    return at;
-}
-
-const char* shown_text(const char* text, size_t length, char* shown) {
-    size_t at = 0;
-    size_t kept = shown_length(text, length);
-    for (size_t i = 0; i < kept; ++i) {
-        uint8_t byte = static_cast<uint8_t>(text[i]);
-        if (byte < 0x20 || byte == 0x7F) {
-            at += static_cast<size_t>(snprintf(shown + at, 5, "\\x%02X", byte));
-        } else {
-            shown[at++] = static_cast<char>(byte);
-        }
-    }
-    if (length > kept) {
-        memcpy(shown + at, "...", 3);
-        at += 3;
-    }
-    shown[at] = '\0';
-    return shown;
+    return name;
 }

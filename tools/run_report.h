@@ -8,8 +8,15 @@
 #include <cstdint>
 
 #include "tools/line_warnings.h"
+#include "tools/shown_text.h"
 
-enum LineOutcome : uint8_t { LINE_COMPILED, LINE_ECHOED, LINE_DROPPED };
+enum LineOutcome : uint8_t {
+    LINE_COMPILED,
+    LINE_ECHOED,
+    LINE_DROPPED,
+    LINE_ECHOED_ALREADY,  // echoed, in pieces as they came
+    LINE_SKIPPED,         // no line of its form (a comment), or a piece of a line taken whole
+};
 
 // How many lines of a run had each outcome; a line longer than 999 bytes counts once for each
 // piece, as each is handled as a line of its own.
@@ -28,9 +35,9 @@ void start_run_report();
 inline void count_lines(LineOutcome outcome, uint64_t lines) {
     if (outcome == LINE_COMPILED) {
         Counts.compiled += lines;
-    } else if (outcome == LINE_ECHOED) {
+    } else if (outcome == LINE_ECHOED || outcome == LINE_ECHOED_ALREADY) {
         Counts.echoed += lines;
-    } else {
+    } else if (outcome == LINE_DROPPED) {
         Counts.dropped += lines;
     }
 }
@@ -63,14 +70,9 @@ void write_untold(const char* what);
 // Ends the run's report: the count, when a line was echoed or dropped.
 void finish_run_report(const char* input_name);
 
-// The most bytes of a field that a reason shows, and room for them once shown.
-const size_t SHOWN_BYTES = 40;
-const size_t SHOWN_TEXT_BYTES = 4 * SHOWN_BYTES + 4;
-
-// Writes the first SHOWN_BYTES of the length bytes at text, up to a whole character, into shown
-// (SHOWN_TEXT_BYTES) as they stand, but for control bytes, written as \xHH so that the reason
-// stays one line, and "..." after them when there are more; returns shown.
-const char* shown_text(const char* text, size_t length, char* shown);
+// How a single-byte character is named in a reason: "a blank", "a tab", "a CR", "\"x\"" or
+// "byte 0xHH" (a static text, valid until the next call).
+const char* single_byte_name(uint8_t byte);
 
 // Writes value with its digits in groups of three ("12,345") into text, which has room for
 // NUMBER_BYTES; returns text.

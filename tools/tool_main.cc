@@ -10,6 +10,8 @@
 #include "table/table_file.h"
 #include "text/code_page.h"
 #include "text/multibyte.h"
+#include "text/text_convert.h"
+#include "tools/shown_text.h"
 
 namespace {
 
@@ -97,6 +99,29 @@ int show_version(const Tool& tool) {
     return finish_answer();
 }
 
+// A text side in UTF-8 converts to and from the code page, which must be one the conversion
+// knows; messages learn the terminal's character set.
+bool prepare_text_side(const Tool& tool, const Options& options) {
+    const CodePage& code_page = current_code_page();
+    bool convertible = code_page.id != CODE_PAGE_NONE && code_page.id != CODE_PAGE_OTHER;
+    if (options.text.encoding == ENCODING_UTF8 && !convertible) {
+        char setting[TABLE_LINE_BYTES];
+        platform_code_page_setting(setting, sizeof setting);
+        tell(
+            "%s: the text is UTF-8, but %s gives %s: name the phrase file's with --code-page "
+            "(GBK, BIG5, SHIFT_JIS, UHC or JOHAB)\n",
+            tool.name, setting,
+            code_page.id == CODE_PAGE_NONE ? "no double-byte code page"
+                                           : "a code page that is not converted here");
+        return false;
+    }
+    if (options.text.encoding == ENCODING_UTF8) {
+        prepare_text_conversion(code_page.id);
+    }
+    start_shown_text();
+    return true;
+}
+
 }  // namespace
 
 int tool_main(int argc, char** argv, const Tool& tool) {
@@ -116,6 +141,9 @@ int tool_main(int argc, char** argv, const Tool& tool) {
     if (options.code_page_named) {
         use_code_page(options.code_page);
     }
+    if (!prepare_text_side(tool, options)) {
+        return 1;
+    }
     ProgramName = tool.name;
     load_syllable_table(tool.keep_lists);
     int status = tool.convert(options);
@@ -132,6 +160,10 @@ const char* shown_file_name(const char* name, bool output) {
         return name;
     }
     return output ? "(standard output)" : "(standard input)";
+}
+
+void echo_bytes(const char* bytes, size_t length) {
+    fwrite(bytes, 1, length, stdout);
 }
 
 void echo_line(const char* line, size_t length) {

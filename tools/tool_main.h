@@ -27,6 +27,9 @@ int tool_main(int argc, char** argv, const Tool& tool);
 // Writes the length bytes of a rejected line to standard output, followed by a line end.
 void echo_line(const char* line, size_t length);
 
+// Writes length bytes of a rejected line to standard output, without a line end.
+void echo_bytes(const char* bytes, size_t length);
+
 // The name of a file of the conversion as messages show it: "-" as "(standard input)" or
 // "(standard output)".
 const char* shown_file_name(const char* name, bool output);

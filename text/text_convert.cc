@@ -1,0 +1,114 @@
+#include "text/text_convert.h"
+
+#include <cstring>
+
+#include "text/code_page_map.h"
+#include "text/multibyte.h"
+#include "text/utf8.h"
+
+namespace {
+
+const uint32_t PAIRS = 0x8000;  // every lead byte is 0x80 or above
+
+// The code point of each pair with a lead byte of 0x80 and above, looked up once for the run: a
+// listing of many lines converts each character by one load.
+uint16_t UnicodeOfPair[PAIRS];
+
+bool is_blank(char byte) {
+    return byte == ' ' || byte == '\t';
+}
+
+Conversion fault(ConvertFault kind, size_t at, size_t bytes, uint32_t code_point,
+                 uint32_t character) {
+    return {kind, 0, at, bytes, code_point, character};
+}
+
+}  // namespace
+
+void prepare_text_conversion(CodePageId id) {
+    for (uint32_t pair = 0; pair < PAIRS; ++pair) {
+        uint32_t code_point = pair_to_unicode(id, static_cast<uint8_t>(0x80 | (pair >> 8)),
+                                              static_cast<uint8_t>(pair & 0xFF));
+        UnicodeOfPair[pair] = static_cast<uint16_t>(code_point);
+    }
+    prepare_unicode_to_pair(id);
+}
+
+uint32_t unicode_of_pair(uint8_t lead, uint8_t trail) {
+    return lead >= 0x80 ? UnicodeOfPair[((lead & 0x7F) << 8) | trail] : 0;
+}
+
+Conversion utf8_to_code_page(const char* text, size_t length, size_t phrase_to, char* out) {
+    size_t phrase_from = 0;
+    while (phrase_from < length && is_blank(text[phrase_from])) {
+        ++phrase_from;
+    }
+    size_t written = 0;
+    uint32_t character = 0;
+    for (size_t at = 0; at < length;) {
+        ++character;
+        if (phrase_to == PHRASE_FIRST_FIELD && at >= phrase_from && is_blank(text[at])) {
+            phrase_to = at;
+        }
+        bool in_phrase = at >= phrase_from && at < phrase_to;
+        uint8_t byte = static_cast<uint8_t>(text[at]);
+        if (byte < 0x80) {
+            if (in_phrase) {
+                return fault(CONVERT_SINGLE_BYTE, at, 1, byte, character);
+            }
+            out[written++] = text[at++];
+            continue;
+        }
+        Utf8Sequence sequence = utf8_sequence(text + at, length - at);
+        if (sequence.length == 0) {
+            size_t bytes = 1;
+            while (at + bytes < length && bytes < UTF8_MAX_BYTES &&
+                   (static_cast<uint8_t>(text[at + bytes]) & 0xC0) == 0x80) {
+                ++bytes;
+            }
+            return fault(CONVERT_ILL_FORMED, at, bytes, 0, character);
+        }
+        uint16_t pair = unicode_to_pair(sequence.code_point);
+        if (pair == 0) {
+            return fault(CONVERT_NOT_IN_CODE_PAGE, at, sequence.length, sequence.code_point,
+                         character);
+        }
+        out[written++] = static_cast<char>(pair >> 8);
+        out[written++] = static_cast<char>(pair & 0xFF);
+        at += sequence.length;
+    }
+    return {CONVERT_DONE, written, 0, 0, 0, 0};
+}
+
+Conversion code_page_to_utf8(const char* text, size_t length, bool phrase, char* out) {
+    size_t written = 0;
+    uint32_t character = 0;
+    for (size_t at = 0; at < length;) {
+        ++character;
+        uint8_t byte = static_cast<uint8_t>(text[at]);
+        if (byte < 0x80) {
+            if (phrase) {
+                return fault(CONVERT_SINGLE_BYTE, at, 1, byte, character);
+            }
+            out[written++] = text[at++];
+            continue;
+        }
+        if (!is_lead_byte(byte) || at + 1 == length) {
+            return fault(CONVERT_SINGLE_BYTE, at, 1, 0, character);
+        }
+        uint32_t code_point = unicode_of_pair(byte, static_cast<uint8_t>(text[at + 1]));
+        if (code_point == 0) {
+            return fault(CONVERT_ILL_FORMED, at, 2, 0, character);
+        }
+        written += utf8_encode(code_point, out + written);
+        at += 2;
+    }
+    return {CONVERT_DONE, written, 0, 0, 0, 0};
+}
+
+void code_page_u_umlaut(char* out) {
+    uint16_t pair = unicode_to_pair(0x00FC);
+    out[0] = static_cast<char>(pair >> 8);
+    out[1] = static_cast<char>(pair & 0xFF);
+    out[pair != 0 ? 2 : 0] = '\0';
+}
