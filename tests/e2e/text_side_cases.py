@@ -1,0 +1,145 @@
+"""The text side in UTF-8 and in the forms of other input methods (Rime's, libime's), with the
+code page named per run, and characters in messages written for the terminal that reads them."""
+
+from golden import Case, UTF8_LINE, count_line, reason
+from phrase_files import dictionary, record
+
+
+def gbk(text):
+    return text.encode("gbk")
+
+
+def utf8(text):
+    return text.encode("utf-8")
+
+
+# Syllables with one character each, and hang/xing for 行, which has two: guo 1, hang 2, hao 3,
+# lve 4 (libime's spelling of u-umlaut), ni 5, xing 6, yin 7, zhong 8.
+TABLE = dictionary([(b"guo", gbk("国")), (b"hang", gbk("行")), (b"hao", gbk("好")),
+                    (b"lve", gbk("略")), (b"ni", gbk("你")), (b"xing", gbk("行")),
+                    (b"yin", gbk("银")), (b"zhong", gbk("中"))])
+ZHONG_GUO = record(gbk("中国"), [8, 1])
+YIN_HANG = record(gbk("银行"), [7, 2])
+NI_HAO = record(gbk("你好"), [5, 3])
+LVE = record(gbk("略"), [4])
+PHRASES = ZHONG_GUO + YIN_HANG + LVE
+
+# A UTF-8 terminal and no double-byte code page in the locale: the code page is named.
+UTF8_TERMINAL = "UTF-8"
+GBK = "--code-page=GBK"
+
+
+def run(name, program, args, files, outputs=None, stdout=b"", stderr=b"", status=0,
+        code_page=UTF8_TERMINAL, reasons=None, **kwargs):
+    return Case(name, program, args=args, table=TABLE, files=files, outputs=outputs or {},
+                stdout=stdout, stderr=stderr, status=status, code_page=code_page,
+                reasons=reasons, **kwargs)
+
+
+def single(character, code, at):
+    return (b'%s (U+%04X) at byte %d would be a single byte in the phrase: phrases are whole '
+            b'double-byte characters' % (character, code, at))
+
+
+CASES = [
+    # The listing in UTF-8, written and read back, and the same in Rime's and libime's forms.
+    run("phrase_dump in UTF-8", "phrase_dump", [GBK, "--encoding=UTF-8", "in", "out"],
+        {"in": PHRASES},
+        {"out": utf8("中国\tzhong guo\r\n银行\tyin hang\r\n略\tlve\r\n")}),
+    run("phrase_dump for Rime's luna_pinyin", "phrase_dump", [GBK, "--format=rime", "in", "out"],
+        {"in": PHRASES}, {"out": utf8("中国\tzhong guo\n银行\tyin hang\n略\tlve\n")}),
+    run("phrase_dump for Rime's pinyin_simp", "phrase_dump",
+        [GBK, "--format=rime:pinyin_simp", "in", "out"], {"in": PHRASES},
+        {"out": utf8("中国\tzhong guo\n银行\tyin hang\n略\tlue\n")}),
+    run("phrase_dump for libime", "phrase_dump", [GBK, "--format=libime", "in", "out"],
+        {"in": PHRASES}, {"out": utf8("中国 zhong'guo 0\n银行 yin'hang 0\n略 lve 0\n")}),
+    run("phrase_from_syllables from UTF-8, a byte-order mark read over",
+        "phrase_from_syllables", [GBK, "--encoding=UTF-8", "in", "out"],
+        {"in": b"\xef\xbb\xbf" + utf8("中国\tzhong guo\r\n银行 yin hang\n")},
+        {"out": ZHONG_GUO + YIN_HANG}),
+    run("phrase_from_syllables from Rime's export", "phrase_from_syllables",
+        [GBK, "--format=rime", "in", "out"],
+        {"in": utf8("# Rime user dictionary export\n#@/db_name\tluna_pinyin\n"
+                    "中国\tzhong guo\t3\n银行\tyin hang\n略\tlue\t0\n")},
+        {"out": ZHONG_GUO + YIN_HANG + LVE},
+        stderr=b'in: 1 syllable read as the table spells u-umlaut, first "lue" as "lve" on '
+               b'line 5\n'),
+    run("phrase_from_syllables from a dict.yaml's body", "phrase_from_syllables",
+        [GBK, "--format=rime", "in", "out"],
+        {"in": utf8("---\nname: mine\nversion: \"1\"\n...\n中国\tzhong guo\t1\n")},
+        {"out": ZHONG_GUO}),
+    run("phrase_from_syllables from libime", "phrase_from_syllables",
+        [GBK, "--format=libime", "in", "out"],
+        {"in": utf8("中国 zhong'guo 0\n略 lv'e 2.5\n银行 yin'hang -3.2\n")},
+        {"out": ZHONG_GUO + YIN_HANG}, stdout=utf8("略 lv'e 2.5\n"),
+        reasons=[(2, b"1 character but 2 syllables")]),
+    # Rime deletes an entry of negative weight: it is no phrase to store.
+    run("phrase_from_syllables refuses Rime's deleted entry", "phrase_from_syllables",
+        [GBK, "--format=rime", "in", "out"], {"in": utf8("中国\tzhong guo\t-1\n")}, {"out": b""},
+        stdout=utf8("中国\tzhong guo\t-1\n"),
+        reasons=[(1, b"a negative weight: Rime's mark of an entry deleted")]),
+    # What the code page cannot hold is told, by its U+ code, and echoed as it stands.
+    run("phrase_from_chars from UTF-8, and what GBK cannot hold", "phrase_from_chars",
+        [GBK, "--encoding=UTF-8", "in", "out"],
+        {"in": utf8("中国\n㳇国\n中 国\n中国x\n") + b"\xe4\xb8\n" + utf8("你好\n")},
+        {"out": ZHONG_GUO + NI_HAO},
+        stdout=utf8("㳇国\n中 国\n中国x\n") + b"\xe4\xb8\n",
+        reasons=[(2, utf8("㳇") + b" (U+3CC7) at byte 1 has no GBK form"),
+                 (3, single(b"a blank", 0x20, 4)), (4, single(b'"x"', 0x78, 7)),
+                 (5, b"\\xE4\\xB8 at byte 1 is no UTF-8 character")]),
+    # A character of several syllables is named in UTF-8 for a UTF-8 terminal.
+    run("phrase_from_chars names characters in the terminal's UTF-8", "phrase_from_chars",
+        [GBK, "in", "out"], {"in": gbk("中国\n银行\n")}, {"out": ZHONG_GUO},
+        stdout=gbk("银行\n"), reasons=[(2, utf8("行 has 2 syllables: hang, xing"))],
+        windows="skip"),
+    run("phrase_from_syllables names syllables in the terminal's UTF-8", "phrase_from_syllables",
+        [GBK, "--encoding=UTF-8", "in", "out"], {"in": utf8("中国\tzhong gu\n")}, {"out": b""},
+        stdout=utf8("中国\tzhong gu\n"), reasons=[(1, b'syllable "gu" is not in the table')]),
+    # Where the locale is the code page, a UTF-8 run's quoted characters come in the code page.
+    run("phrase_from_chars in UTF-8 on a GBK terminal", "phrase_from_chars",
+        ["--encoding=UTF-8", "in", "out"], {"in": utf8("银行\n")}, {"out": b""},
+        stdout=utf8("银行\n"), reasons=[(1, gbk("行 has 2 syllables: hang, xing"))],
+        code_page="GBK", windows="skip"),
+    # A line of UTF-8 over 999 bytes is one line: echoed whole, never cut amid a character.
+    run("phrase_from_syllables takes a long UTF-8 line whole", "phrase_from_syllables",
+        [GBK, "--encoding=UTF-8", "in", "out"],
+        {"in": utf8("中" * 400 + "\n中国\tzhong guo\n")}, {"out": ZHONG_GUO},
+        stdout=utf8("中" * 400 + "\n"),
+        reasons=[(1, b"a line of more than 999 bytes, too long for a phrase and its syllables")]),
+    run("phrase_from_chars drops a long UTF-8 line", "phrase_from_chars",
+        [GBK, "--encoding=UTF-8", "in", "out"], {"in": utf8("中" * 400 + "\n中国\n")},
+        {"out": ZHONG_GUO},
+        reasons=[(1, b"dropped: a line of more than 999 bytes, too long for a phrase")]),
+    # Text of the code page where UTF-8 is expected is refused whole, before the output.
+    run("phrase_from_chars refuses GBK where UTF-8 is expected", "phrase_from_chars",
+        [GBK, "--encoding=UTF-8", "in", "out"], {"in": gbk("中国\n银行\n"), "out": ZHONG_GUO},
+        {"out": ZHONG_GUO}, status=1,
+        stderr=b"in: is text of the code page GBK, not UTF-8: nothing written; leave out "
+               b"--encoding=UTF-8 to compile it\n"),
+    # UTF-8 needs a code page to convert to.
+    run("phrase_dump in UTF-8 without a double-byte code page", "phrase_dump",
+        ["--encoding=UTF-8", "in", "out"], {"in": PHRASES}, {"out": None}, status=1,
+        stderr=b"phrase_dump: the text is UTF-8, but LANG=zh_CN.UTF-8 gives no double-byte "
+               b"code page: name the phrase file's with --code-page (GBK, BIG5, SHIFT_JIS, UHC "
+               b"or JOHAB)\n", windows="skip"),
+    # A phrase that UTF-8 cannot carry back is not listed, and told.
+    run("phrase_dump leaves out a phrase with no UTF-8 form", "phrase_dump",
+        [GBK, "--encoding=UTF-8", "in", "out"],
+        {"in": ZHONG_GUO + record(b"x" + gbk("国")[1:] + gbk("国"), [8, 1]) +
+         record(b"\x81\x7f", [1])},
+        {"out": utf8("中国\tzhong guo\r\n")}, status=1,
+        stderr=b"in: record at byte 10: byte 0x78 of the phrase is no double-byte character: "
+               b"not listed, as UTF-8 could not carry it back\n"
+               b"in: record at byte 20: 0x817F is no character of GBK: not listed\n"
+               b"in: 2 of 3 records are not listed: their phrases have no form in UTF-8\n"
+               b"in: 2 of 3 phrases have a character that the table does not list under its "
+               b"syllable, first x\\xFA under zhong in the record at byte 10; were they made "
+               b"with another table?\n"),
+    # Rime would store a reading cut short: a record with a syllable the table lacks is left out.
+    run("phrase_dump for Rime leaves out a record without every syllable", "phrase_dump",
+        [GBK, "--format=rime", "in", "out"],
+        {"in": ZHONG_GUO + record(gbk("中国"), [8, 99])}, {"out": utf8("中国\tzhong guo\n")},
+        status=1,
+        stderr=b"in: record at byte 10: syllable index 99 is not in the table\n"
+               b"in: 1 of 2 records has a syllable index that the table does not hold\n"),
+]
