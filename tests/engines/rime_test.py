@@ -140,7 +140,6 @@ def make_table(run):
         last = max(i for i in range(start, len(lines)) if lines[i][:1] == syllable[0])
         lines.insert(last + 1, "%s %s" % (syllable, characters))
     write_bytes(os.path.join(run.work, "table", "hanlex.tab"), "\r\n".join(lines).encode("gbk"))
-    return {line.split()[0] for line in lines[start:] if line and not line.startswith("#")}
 
 
 def compile_samples(run):
@@ -168,52 +167,15 @@ def rime_syllable(syllable, schema):
     return ue.group(1) + UE_FINAL[schema] if ue else syllable
 
 
-def table_syllable(syllable, table):
-    """The table's spelling of a syllable that Rime spells its own way, if the table has one."""
-    for spelling in (syllable, re.sub(r"^([nl])ue$", r"\1ve", syllable),
-                     re.sub(r"^([nl])ve$", r"\1ue", syllable)):
-        if spelling in table:
-            return spelling
-    return syllable
-
-
-# STAND-IN until phrase_dump has --format=rime: the same lines, made from the GBK listing.
-def write_for_rime_stand_in(run, phrase_file, rime_file):
-    run.program("phrase_dump", phrase_file, "rime.lst")
-    run.log("  STAND-IN for: phrase_dump --format=rime:%s --code-page=GBK %s %s"
-            % (run.schema, phrase_file, rime_file))
-    lines = []
-    for phrase, reading in listing_entries(read_text(run.path("rime.lst"), "gbk")):
-        syllables = " ".join(rime_syllable(s, run.schema) for s in reading.split())
-        lines.append("%s\t%s\n" % (phrase, syllables))
-    write_bytes(run.path(rime_file), "".join(lines).encode("utf-8"))
-
-
-def write_for_rime_option(run, phrase_file, rime_file):
+def write_for_rime(run, phrase_file, rime_file):
     run.program("phrase_dump", "--format=rime:" + run.schema, "--code-page=GBK", phrase_file,
                 rime_file)
 
 
-# STAND-IN until phrase_from_syllables has --format=rime: the export made a GBK listing in the
-# table's spelling, compiled as phrase_from_syllables is today.
-def read_from_rime_stand_in(run, rime_file, phrase_file, table):
-    run.log("  STAND-IN for: phrase_from_syllables --format=rime --code-page=GBK %s %s"
-            % (rime_file, phrase_file))
-    lines = []
-    for phrase, reading in listing_entries(read_text(run.path(rime_file), "utf-8")):
-        syllables = " ".join(table_syllable(s, table) for s in reading.split())
-        lines.append("%s\t%s\n" % (phrase, syllables))
-    write_bytes(run.path("back.lst"), "".join(lines).encode("gbk"))
-    run.program("phrase_from_syllables", "back.lst", phrase_file)
-
-
-def read_from_rime_option(run, rime_file, phrase_file, table):
+def read_from_rime(run, rime_file, phrase_file):
+    """Rime's spelling of u-umlaut is read as the table's, and counted on standard error."""
     run.program("phrase_from_syllables", "--format=rime", "--code-page=GBK", rime_file,
                 phrase_file)
-
-
-write_for_rime = write_for_rime_stand_in
-read_from_rime = read_from_rime_stand_in
 
 
 def dictionary_pairs(schema, pairs):
@@ -283,8 +245,8 @@ def check_export(run, rime_pairs):
     assert listing_pairs(exported.decode("utf-8")) == rime_pairs, "the export differs"
 
 
-def check_back(run, pairs, table):
-    read_from_rime(run, "export.txt", "back.bin", table)
+def check_back(run, pairs):
+    read_from_rime(run, "export.txt", "back.bin")
     run.program("phrase_dump", "back.bin", "back.lst")
     back = listing_pairs(read_text(run.path("back.lst"), "gbk"))
     assert back == pairs, (back ^ pairs)
@@ -292,7 +254,7 @@ def check_back(run, pairs, table):
 
 
 def check_schema(run):
-    table = make_table(run)
+    make_table(run)
     run.log("table: the examples' hanlex.tab and %s"
             % ", ".join("%s %s" % entry for entry in U_SYLLABLES))
     pairs = compile_samples(run)
@@ -300,14 +262,16 @@ def check_schema(run):
     rime_text = read_text(run.path("rime.txt"), "utf-8")
     run.log_lines(rime_text)
     rime_pairs = listing_pairs(rime_text)
-    assert len(rime_pairs) == len(pairs)
+    # The schema's own spelling of u-umlaut, or no key sequence would find the phrase.
+    assert rime_pairs == {(phrase, " ".join(rime_syllable(s, run.schema) for s in reading.split()))
+                          for phrase, reading in pairs}, rime_pairs
     check_before(run, rime_pairs)
     check_lock(run)
     check_import(run, len(rime_text.splitlines()))
     status, answers = run.type_phrases("rime.txt", "after the import")
     assert status == 0 and len(answers) == len(rime_pairs), answers
     check_export(run, rime_pairs)
-    check_back(run, pairs, table)
+    check_back(run, pairs)
 
 
 def skip_reason(schema, typeable):
