@@ -52,7 +52,7 @@ set(examples examples/hanlex.tab examples/phrases.txt examples/listing.txt)
 if(WIN32)
     install(FILES ${examples} DESTINATION examples)
 else()
-    install(FILES ${examples} examples/libime_listing.py
+    install(FILES ${examples} examples/libime_table.py
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 endif()
 

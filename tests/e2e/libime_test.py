@@ -5,8 +5,9 @@
   import CODEC    the whole of libime's sc.dict compiled into a phrase file for the code page
                   (gbk or cp950, for Big5) with the README block "libime-import", against a
                   table built now from the same dictionary; the phrase file is dumped and
-                  compared with the listing that went in, line for line; then the block
-                  "libime-merge" adds it to a phrase file of one's own
+                  compared with the dictionary's lines that went in, line for line, and taken
+                  through UTF-8 and back byte for byte; then the block "libime-merge" adds it
+                  to a phrase file of one's own
 
 Skipped (exit 77) when libime-bin or libime-data is not installed. Nothing derived from the
 dictionary is kept: it is LGPL data, and the project is MIT.
@@ -23,6 +24,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DICTIONARY = "/usr/share/libime/sc.dict"
 LOCALES = {"gbk": "zh_CN.GBK", "cp950": "zh_TW.BIG5"}
+CODE_PAGES = {"gbk": "GBK", "cp950": "BIG5"}
 
 
 def readme_block(name):
@@ -40,13 +42,13 @@ def readme_block(name):
 
 def for_code_page(block, codec):
     """The GBK block as it is run for another code page."""
-    return (block.replace("--codec gbk", "--codec " + codec)
-            .replace("zh_CN.GBK", LOCALES[codec]))
+    return block.replace("--code-page=GBK", "--code-page=" + CODE_PAGES[codec])
 
 
 def run_block(block, work, bin_dir, table_dir):
-    env = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ["PATH"], HANLEX_DIR=table_dir)
-    env.pop("LC_ALL", None)
+    # No locale names the code page: the recipes name it themselves.
+    env = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ["PATH"], HANLEX_DIR=table_dir,
+               LC_ALL="C.UTF-8")
     start = time.perf_counter()
     result = subprocess.run(["bash", "-e", "-o", "pipefail", "-c", block], cwd=work, env=env,
                             capture_output=True, text=True, errors="replace")
@@ -61,8 +63,8 @@ def lines_of(path):
 
 
 def check_export(work, bin_dir):
-    env = dict(os.environ, HANLEX_DIR=os.path.join(ROOT, "examples"), LC_ALL="zh_CN.GBK")
-    subprocess.run([os.path.join(bin_dir, "phrase_from_chars"),
+    env = dict(os.environ, HANLEX_DIR=os.path.join(ROOT, "examples"), LC_ALL="C.UTF-8")
+    subprocess.run([os.path.join(bin_dir, "phrase_from_chars"), "--code-page=GBK",
                     os.path.join(ROOT, "examples", "phrases.txt"), "phrases.bin"], cwd=work,
                    env=env, check=True, capture_output=True)
     result, _ = run_block(readme_block("libime-export"), work, bin_dir,
@@ -71,42 +73,60 @@ def check_export(work, bin_dir):
     print(open(os.path.join(work, "back.txt"), encoding="utf-8").read(), end="")
 
 
+def entries_of(path):
+    """(phrase, reading) of each line of libime's text form, in order."""
+    entries = []
+    for line in lines_of(path):
+        fields = line.split(b" ")
+        entries.append((fields[0], fields[1]))
+    return entries
+
+
 def check_import(work, bin_dir, codec):
-    os.mkdir(os.path.join(work, "examples"))
-    shutil.copy(os.path.join(ROOT, "examples", "libime_listing.py"),
-                os.path.join(work, "examples"))
     subprocess.run(["libime_pinyindict", "-d", DICTIONARY, "sc.txt"], cwd=work, check=True)
     # A table of every syllable the dictionary uses, made now and thrown away after.
-    with open(os.path.join(work, "sc.txt"), "rb") as source:
-        subprocess.run([sys.executable, "examples/libime_listing.py", "--codec", codec,
-                        "--table", "hanlex.tab"], stdin=source, stdout=subprocess.DEVNULL,
-                       cwd=work, check=True, capture_output=False)
+    with open(os.path.join(work, "sc.txt"), "rb") as source, \
+            open(os.path.join(work, "hanlex.tab"), "wb") as table:
+        subprocess.run([sys.executable, os.path.join(ROOT, "examples", "libime_table.py"),
+                        "--codec", codec], stdin=source, stdout=table, cwd=work, check=True)
     result, seconds = run_block(for_code_page(readme_block("libime-import"), codec), work,
                                 bin_dir, work)
-    counts = re.search(r"(\d+) phrases read, (\d+) written, (\d+) left out", result.stderr)
+    counts = re.search(r"sc.txt: ([\d,]+) of ([\d,]+) lines compiled; ([\d,]+) echoed",
+                       result.stderr)
     assert counts, result.stderr
-    read, written, left_out = (int(n) for n in counts.groups())
+    compiled, read, echoed = (int(n.replace(",", "")) for n in counts.groups())
     assert "hanlex.tab" not in result.stderr, "the table was warned about: " + result.stderr
-    listing = lines_of(os.path.join(work, "sc.lst"))
     rejected = lines_of(os.path.join(work, "sc.rejected"))
-    assert len(listing) == written and read == written + left_out
+    assert len(rejected) == echoed and read == compiled + echoed
     env = dict(os.environ, HANLEX_DIR=work, LC_ALL=LOCALES[codec])
     unlisted_same = unlisted_phrases(bin_dir, env, work, "back.lst")
+    # Every line that was not echoed is a record, and dumps back in libime's form as it went in.
+    subprocess.run([os.path.join(bin_dir, "phrase_dump"), "--format=libime", "sc.bin",
+                    "back.txt"], cwd=work, env=env, check=True, capture_output=True)
+    echoed_lines = set(rejected)
+    went_in = [entry for line, entry in zip(lines_of(os.path.join(work, "sc.txt")),
+                                            entries_of(os.path.join(work, "sc.txt")))
+               if line not in echoed_lines]
+    assert entries_of(os.path.join(work, "back.txt")) == went_in, "the dump differs"
+    check_utf8_round_trip(work, bin_dir, env)
+    print("%s: %d phrases in, %d compiled, %d echoed; the README pipeline took %.2f s; through "
+          "UTF-8 and back byte for byte" % (codec, read, compiled, echoed, seconds))
     dumped = lines_of(os.path.join(work, "back.lst"))
-    # Every line that was not echoed is a record, and dumps back as it went in.
-    echoed = set(rejected)
-    assert dumped == [line for line in listing if line not in echoed], "the dump differs"
-    # Echoed are phrases of more than 8 characters and entries whose syllables do not match
-    # their characters; the table holds every syllable.
-    for line in rejected:
-        phrase, syllables = line.split(b"\t")
-        assert len(phrase) > 16 or len(syllables.split()) != len(phrase) // 2, line
-    print("%s: %d phrases in, %d compiled, %d left out by the code page, %d echoed; "
-          "the README pipeline took %.2f s" % (codec, read, len(dumped), left_out,
-                                               len(rejected), seconds))
-    check_merge(work, bin_dir, env, listing[:1000], rejected)
-    check_input_kinds(work, bin_dir, env, listing)
+    check_merge(work, bin_dir, env, entries_of(os.path.join(work, "back.txt"))[:1000])
+    check_input_kinds(work, bin_dir, env, dumped)
     check_another_table(work, bin_dir, env, unlisted_same, len(dumped))
+
+
+def check_utf8_round_trip(work, bin_dir, env):
+    """The whole phrase file listed in UTF-8 and compiled back gives the same bytes."""
+    for program, source, target in (("phrase_dump", "sc.bin", "sc.utf8"),
+                                    ("phrase_from_syllables", "sc.utf8", "sc.again.bin")):
+        result = subprocess.run([os.path.join(bin_dir, program), "--encoding=UTF-8", source,
+                                 target], cwd=work, env=env, capture_output=True)
+        assert result.returncode == 0 and result.stdout == b"", (program, result.stderr)
+    with open(os.path.join(work, "sc.bin"), "rb") as a, \
+            open(os.path.join(work, "sc.again.bin"), "rb") as b:
+        assert a.read() == b.read(), "the phrase file differs after its way through UTF-8"
 
 
 def unlisted_phrases(bin_dir, env, work, listing, table_dir=None):
@@ -138,24 +158,26 @@ def check_another_table(work, bin_dir, env, unlisted_same, phrases):
           "table, %d with one shifted by a line" % (unlisted_same, phrases, unlisted_shifted))
 
 
-def check_merge(work, bin_dir, env, own, rejected):
+def check_merge(work, bin_dir, env, own):
     """Phrases of one's own (here the dictionary's first ones again) come first, and each phrase
     and reading is stored once."""
-    with open(os.path.join(work, "own.lst"), "wb") as f:
-        f.write(b"\n".join(own) + b"\n")
-    subprocess.run([os.path.join(bin_dir, "phrase_from_syllables"), "own.lst", "mine.bin"],
-                   cwd=work, env=env, check=True, capture_output=True)
-    block = readme_block("libime-merge").replace("zh_CN.GBK", env["LC_ALL"])
+    with open(os.path.join(work, "own.txt"), "wb") as f:
+        f.write(b"".join(phrase + b" " + reading + b" 0\n" for phrase, reading in own))
+    for program, source, target in (("phrase_from_syllables", "own.txt", "mine.bin"),):
+        subprocess.run([os.path.join(bin_dir, program), "--format=libime", source, target],
+                       cwd=work, env=env, check=True, capture_output=True)
+    block = for_code_page(readme_block("libime-merge"), codec_of(env))
     run_block(block, work, bin_dir, work)
-    subprocess.run([os.path.join(bin_dir, "phrase_dump"), "merged.bin", "merged.lst"],
-                   cwd=work, env=env, check=True)
-    merged = lines_of(os.path.join(work, "merged.lst"))
+    subprocess.run([os.path.join(bin_dir, "phrase_dump"), "--format=libime", "merged.bin",
+                    "merged.txt"], cwd=work, env=env, check=True)
+    merged = entries_of(os.path.join(work, "merged.txt"))
     assert merged[:len(own)] == own, "one's own phrases do not come first"
     assert len(merged) == len(set(merged)), "a phrase is stored twice"
-    once = lines_of(os.path.join(work, "all-once.lst"))
-    echoed = set(rejected)
-    assert merged == [line for line in once if line not in echoed], "the merge differs"
     print("merged: %d own and the dictionary's = %d records, each once" % (len(own), len(merged)))
+
+
+def codec_of(env):
+    return {"zh_CN.GBK": "gbk", "zh_TW.BIG5": "cp950"}[env["LC_ALL"]]
 
 
 def is_utf8(data):
@@ -172,16 +194,16 @@ def run_program(bin_dir, env, program, source, target, cwd):
 
 
 def check_input_kinds(work, bin_dir, env, listing):
-    """No phrase of the dictionary is refused as UTF-8: not the whole phrase list, and not any
-    phrase as a file of one line. The compilers refuse only a first block that is well-formed
-    UTF-8 throughout (or begins with a count of 1 to 8, which no phrase does), so each phrase
-    that is well-formed UTF-8 as a line is run as a file of its own. The list and the listing in
-    UTF-8 are refused, with the output left uncreated."""
+    """No phrase of the dictionary is taken for UTF-8: not in the whole phrase list, where every
+    line is judged, and not as a file of one line, where the first block is; each phrase that is
+    well-formed UTF-8 as a line is run as a file of its own. The list and the listing in UTF-8
+    are refused, with the output left uncreated."""
     phrases = [line.split(b"\t")[0] for line in listing]
     with open(os.path.join(work, "phrases.txt"), "wb") as f:
         f.write(b"\n".join(phrases) + b"\n")
     result = run_program(bin_dir, env, "phrase_from_chars", "phrases.txt", "phrases.bin", work)
     assert result.returncode == 0 and b"nothing written" not in result.stderr, result.stderr
+    assert b"UTF-8, not" not in result.stderr, result.stderr
     lone = [p for p in phrases if is_utf8(p + b"\n")]
     one_line = os.path.join(work, "one.txt")
     for phrase in lone:
@@ -190,7 +212,8 @@ def check_input_kinds(work, bin_dir, env, listing):
         result = run_program(bin_dir, env, "phrase_from_chars", one_line, "one.bin", work)
         assert result.returncode == 0 and b"nothing written" not in result.stderr, \
             (phrase, result.stderr)
-    codec = {"zh_CN.GBK": "gbk", "zh_TW.BIG5": "cp950"}[env["LC_ALL"]]
+        assert b"UTF-8, not" not in result.stderr, (phrase, result.stderr)
+    codec = codec_of(env)
     for program, lines in (("phrase_from_chars", phrases), ("phrase_from_syllables", listing)):
         with open(os.path.join(work, "utf8.txt"), "wb") as f:
             f.write(b"".join(line.decode(codec).encode() + b"\n" for line in lines))

@@ -60,7 +60,7 @@ def check_install(build):
         assert os.path.isfile(os.path.join(prefix, "share", "man", "man5", "hanlex.tab.5.gz"))
         doc = os.path.join(prefix, "share", "doc", "phrasetools")
         for name in ("README.md", "copyright", "changelog.gz", "examples/hanlex.tab",
-                     "examples/phrases.txt", "examples/listing.txt", "examples/libime_listing.py"):
+                     "examples/phrases.txt", "examples/listing.txt", "examples/libime_table.py"):
             assert os.path.isfile(os.path.join(doc, name)), name
         for top, _, files in os.walk(prefix):
             assert "hanlex.tab" not in files or top == os.path.join(doc, "examples"), \

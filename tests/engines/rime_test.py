@@ -53,15 +53,17 @@ class Run:
         self.typeable = typeable
         self.schema = schema
         self.work = work
-        self.user = os.path.join(work, "user")
-        os.mkdir(self.user)
         for name in ("home", "tmp", "table"):
             os.mkdir(os.path.join(work, name))
+        # Rime's user directory, as the README's recipes name it (ibus-rime's).
+        self.user = os.path.join(work, "home", ".config", "ibus", "rime")
+        os.makedirs(self.user)
         # Rime's tools write logs into TMPDIR and look at HOME; the programs read the table of
         # the scratch directory and GBK.
         self.env = dict(os.environ, HOME=os.path.join(work, "home"),
                         TMPDIR=os.path.join(work, "tmp"), HANLEX_DIR=os.path.join(work, "table"),
-                        LC_ALL="zh_CN.GBK")
+                        LC_ALL="zh_CN.GBK",
+                        PATH=bin_dir + os.pathsep + os.environ["PATH"])
 
     def path(self, name):
         return os.path.join(self.work, name)
@@ -85,11 +87,15 @@ class Run:
         assert echo_allowed or result.stdout == b"", (program, result.stdout)
         return result
 
-    def rime_tool(self, *args):
-        """Runs rime_dict_manager in the user data directory, which it takes from its cwd."""
-        self.log("$ rime_dict_manager %s" % " ".join(args))
-        return subprocess.run(["rime_dict_manager"] + list(args), cwd=self.user, env=self.env,
-                              capture_output=True, text=True)
+    def shell(self, command, cwd=None):
+        """Runs a line of a README recipe with bash; it must succeed."""
+        self.log("$ " + command)
+        result = subprocess.run(["bash", "-e", "-o", "pipefail", "-c", command],
+                                cwd=cwd or self.work, env=self.env, capture_output=True,
+                                text=True)
+        assert result.returncode == 0, (command, result.stdout, result.stderr)
+        self.log_lines(result.stdout + result.stderr)
+        return result
 
     def type_phrases(self, name, when):
         """Types the phrases of the file into a session on the schema; answers the exit status
@@ -167,15 +173,26 @@ def rime_syllable(syllable, schema):
     return ue.group(1) + UE_FINAL[schema] if ue else syllable
 
 
-def write_for_rime(run, phrase_file, rime_file):
-    run.program("phrase_dump", "--format=rime:" + run.schema, "--code-page=GBK", phrase_file,
-                rime_file)
+def readme_block(name, schema):
+    """The lines of the README's code block after <!-- tested: name -->, as run for the schema:
+    luna_pinyin's recipe, with pinyin_simp's name and form where it is pinyin_simp."""
+    with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
+        text = f.read()
+    after = text.split("<!-- tested: %s -->\n" % name, 1)[1].lstrip("\n")
+    lines = []
+    for line in after.split("\n"):
+        if not line.startswith("    "):
+            break
+        lines.append(line[4:].split("  #")[0].rstrip())
+    if schema == "pinyin_simp":
+        lines = [line.replace("luna_pinyin", schema).replace("--format=rime ",
+                                                            "--format=rime:pinyin_simp ")
+                 for line in lines]
+    return lines
 
 
-def read_from_rime(run, rime_file, phrase_file):
-    """Rime's spelling of u-umlaut is read as the table's, and counted on standard error."""
-    run.program("phrase_from_syllables", "--format=rime", "--code-page=GBK", rime_file,
-                phrase_file)
+def home(run, name):
+    return os.path.join(run.env["HOME"], name)
 
 
 def dictionary_pairs(schema, pairs):
@@ -205,7 +222,7 @@ def check_before(run, rime_pairs):
                " ".join(sorted(phrase for phrase, _ in held)) or "none"))
 
 
-def check_lock(run):
+def check_lock(run, import_line):
     """An import while a session holds the user dictionary fails, naming the database's lock."""
     session = subprocess.Popen([run.typeable, SHARED_DATA, run.user, run.schema], cwd=run.work,
                                env=run.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
@@ -215,7 +232,8 @@ def check_lock(run):
         session.stdin.flush()
         session.stdout.readline()  # the session has the user dictionary open once it answers
         run.log("  (a session holds the user dictionary)")
-        result = run.rime_tool("--import", run.schema, "../rime.txt")
+        result = subprocess.run(["bash", "-c", import_line], cwd=run.work, env=run.env,
+                                capture_output=True, text=True)
         errors = [line for line in result.stderr.splitlines() if line.startswith("E")]
         run.log("  exit status %d; %s" % (result.returncode, " ".join(errors)))
         assert result.returncode != 0 and "LOCK" in result.stderr, result
@@ -224,18 +242,15 @@ def check_lock(run):
         session.wait()
 
 
-def check_import(run, count):
-    result = run.rime_tool("--import", run.schema, "../rime.txt")
-    run.log_lines(result.stdout)
-    assert result.returncode == 0 and "imported %d entries" % count in result.stdout, result
+def check_import(run, import_line, count):
+    result = run.shell(import_line)
+    assert "imported %d entries" % count in result.stdout, result
 
 
-def check_export(run, rime_pairs):
+def check_export(run, export_line, rime_pairs):
     """The export: # lines, then a line phrase<TAB>reading<TAB>weight per phrase and reading."""
-    result = run.rime_tool("--export", run.schema, "../export.txt")
-    run.log_lines(result.stdout)
-    assert result.returncode == 0, result
-    with open(run.path("export.txt"), "rb") as f:
+    run.shell(export_line)
+    with open(home(run, "export.txt"), "rb") as f:
         exported = f.read()
     run.log_lines(exported.decode("utf-8"))
     lines = exported.decode("utf-8").split("\n")
@@ -245,9 +260,11 @@ def check_export(run, rime_pairs):
     assert listing_pairs(exported.decode("utf-8")) == rime_pairs, "the export differs"
 
 
-def check_back(run, pairs):
-    read_from_rime(run, "export.txt", "back.bin")
-    run.program("phrase_dump", "back.bin", "back.lst")
+def check_back(run, compile_line, pairs):
+    """The export compiled back into a phrase file of the same phrases and readings."""
+    os.mkdir(run.path("back"))
+    run.shell(compile_line, cwd=run.path("back"))
+    run.program("phrase_dump", "back/phrases.bin", "back.lst")
     back = listing_pairs(read_text(run.path("back.lst"), "gbk"))
     assert back == pairs, (back ^ pairs)
     run.log("  the same %d phrases and readings as went in" % len(back))
@@ -258,7 +275,10 @@ def check_schema(run):
     run.log("table: the examples' hanlex.tab and %s"
             % ", ".join("%s %s" % entry for entry in U_SYLLABLES))
     pairs = compile_samples(run)
-    write_for_rime(run, "phrases.bin", "rime.txt")
+    dump_line, import_line = readme_block("rime-export", run.schema)
+    export_line, compile_line = readme_block("rime-import", run.schema)
+    run.shell(dump_line)
+    shutil.copy(home(run, "phrases.txt"), run.path("rime.txt"))
     rime_text = read_text(run.path("rime.txt"), "utf-8")
     run.log_lines(rime_text)
     rime_pairs = listing_pairs(rime_text)
@@ -266,12 +286,12 @@ def check_schema(run):
     assert rime_pairs == {(phrase, " ".join(rime_syllable(s, run.schema) for s in reading.split()))
                           for phrase, reading in pairs}, rime_pairs
     check_before(run, rime_pairs)
-    check_lock(run)
-    check_import(run, len(rime_text.splitlines()))
+    check_lock(run, import_line)
+    check_import(run, import_line, len(rime_text.splitlines()))
     status, answers = run.type_phrases("rime.txt", "after the import")
     assert status == 0 and len(answers) == len(rime_pairs), answers
-    check_export(run, rime_pairs)
-    check_back(run, pairs)
+    check_export(run, export_line, rime_pairs)
+    check_back(run, compile_line, pairs)
 
 
 def skip_reason(schema, typeable):
