@@ -4,6 +4,7 @@
 
 #include "text/multibyte.h"
 #include "text/text_judge.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -46,6 +47,31 @@ bool is_listing_line(const char* line, size_t length) {
     return high && syllables > 0 && at == length;
 }
 
+// Where UTF-8 is expected, text of the code page is lines that are no UTF-8 at all and read as
+// the code page's everyday characters: more of them than lines well-formed with characters of
+// several bytes. A well-formed line never counts for the code page, whatever it reads as there.
+bool is_code_page_text(const uint8_t* block, size_t length, bool more_follows, CodePageId id) {
+    const char* text = reinterpret_cast<const char*>(block);
+    uint32_t code_page = 0;
+    uint32_t utf8 = 0;
+    for (size_t start = 0; start < length;) {
+        const void* feed = memchr(text + start, '\n', length - start);
+        if (feed == nullptr && more_follows && start > 0) {
+            break;
+        }
+        size_t end =
+            feed != nullptr ? static_cast<size_t>(static_cast<const char*>(feed) - text) : length;
+        Utf8Census census = utf8_census(text + start, end - start);
+        if (census.well_formed) {
+            utf8 += census.sequences > 0 ? 1 : 0;
+        } else {
+            code_page += judge_line(text + start, end - start, id) == EVIDENCE_CODE_PAGE ? 1 : 0;
+        }
+        start = end + 1;
+    }
+    return code_page > utf8;
+}
+
 }  // namespace
 
 bool is_listing(const uint8_t* block, size_t length, bool more_follows) {
@@ -85,9 +111,7 @@ InputKind input_kind(const uint8_t* block, size_t length, bool more_follows, Cod
         return INPUT_UTF16;
     }
     if (utf8_expected) {
-        return judgement.kind != TEXT_UTF8 && judgement.code_page_lines > judgement.utf8_lines
-                   ? INPUT_CODE_PAGE
-                   : INPUT_TEXT;
+        return is_code_page_text(block, length, more_follows, id) ? INPUT_CODE_PAGE : INPUT_TEXT;
     }
     return judgement.kind == TEXT_UTF8 ? INPUT_UTF8 : INPUT_TEXT;
 }

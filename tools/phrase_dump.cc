@@ -236,11 +236,10 @@ ListOutcome write_form_record(Stream* output, const PhraseRecord& record, const 
     if (!complete && side.form != FORM_LISTING) {
         return RECORD_NO_READING;
     }
-    bool line_feed = false;
-    size_t phrase_bytes = phrase_length(record.text, 2 * record.char_count, &line_feed);
+    // The whole phrase: a NUL in it is a byte that UTF-8 could not carry back, as any other.
     char line[FORM_LINE_BYTES];
-    Conversion conversion =
-        write_form_line(side, record.text, phrase_bytes, syllables, lengths, count, line);
+    Conversion conversion = write_form_line(side, record.text, 2u * record.char_count, syllables,
+                                            lengths, count, line);
     if (conversion.fault != CONVERT_DONE) {
         report_no_form(input_name, offset, record, conversion);
         return RECORD_NO_FORM;

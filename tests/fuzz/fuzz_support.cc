@@ -9,6 +9,8 @@
 #include "table/character_lookup.h"
 #include "table/syllable_table.h"
 #include "table/table_file.h"
+#include "text/text_convert.h"
+#include "tools/shown_text.h"
 #include "tests/scratch.h"
 #include "text/code_page.h"
 
@@ -33,6 +35,20 @@ void write_bytes(const char* path, const uint8_t* data, size_t size) {
 void select_code_page(uint8_t selector) {
     static const char* const LOCALES[] = {"C", "zh_CN.GBK", "ja_JP.SJIS", "ko_KR.JOHAB"};
     set_code_page_of_locale(LOCALES[selector & 3]);
+    if (current_code_page().id != CODE_PAGE_NONE) {
+        prepare_text_conversion(current_code_page().id);
+    }
+    start_shown_text();
+}
+
+TextSide fuzzed_text_side(uint8_t selector) {
+    static const TextSide SIDES[] = {
+        {ENCODING_CODE_PAGE, FORM_LISTING, UMLAUT_TABLE},
+        {ENCODING_UTF8, FORM_LISTING, UMLAUT_TABLE},
+        {ENCODING_UTF8, FORM_RIME, UMLAUT_UE},
+        {ENCODING_UTF8, FORM_LIBIME, UMLAUT_V},
+    };
+    return (selector & 3) == 0 ? SIDES[0] : SIDES[(selector >> 2) & 3];
 }
 
 void load_fixed_table() {
@@ -76,10 +92,10 @@ void prepare_conversion(const uint8_t* data, size_t size) {
 }
 
 Options fuzzed_options(uint8_t selector, const char* input, const char* output) {
-    (void)selector;
     Options options = {};
     options.input = input;
     options.output = output;
+    options.text = fuzzed_text_side(selector);
     return options;
 }
 

@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "text/text_form.h"
+#include "tools/options.h"
+
 // A path in a scratch directory of this process.
 const char* scratch_file(const char* name);
 
@@ -13,11 +16,16 @@ void write_bytes(const char* path, const uint8_t* data, size_t size);
 // Selects no lead bytes, GBK, Shift JIS or Johab by the selector's low two bits.
 void select_code_page(uint8_t selector);
 
+// The text side the selector's bits 2 and 3 choose: the listing in the code page, in UTF-8,
+// Rime's or libime's form; always the code page's listing where the code page has no double-byte
+// characters, which UTF-8 cannot be converted to.
+TextSide fuzzed_text_side(uint8_t selector);
+
 // Loads the fixed table (with character lists) once: a few syllables with characters in one list,
 // in two, and at odd distances, a list cut at 944 bytes, then numbered syllables up to index 530.
 void load_fixed_table();
 
-#include "tools/options.h"
+
 
 typedef int (*FuzzedRoutine)(const Options& options);
 

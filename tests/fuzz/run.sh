@@ -16,8 +16,8 @@ fi
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(table_file dump from_syllables from_chars differential_dump
-    differential_from_syllables differential_from_chars)
+[ ${#targets[@]} -gt 0 ] || targets=(table_file dump from_syllables from_chars round_trip_utf8
+    differential_dump differential_from_syllables differential_from_chars)
 
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" >/dev/null
@@ -29,7 +29,7 @@ trap 'rm -rf "$work"' EXIT
 status=0
 for target in "${targets[@]}"; do
     mkdir -p "$work/$target"
-    for corpus in "$target" "${target#differential_}"; do
+    for corpus in "$target" "${target#differential_}" $([ "$target" = round_trip_utf8 ] && echo dump); do
         [ -d tests/fuzz/corpus/"$corpus" ] && cp tests/fuzz/corpus/"$corpus"/* "$work/$target/"
     done
     # The compilers' inputs are text: a dictionary of its tokens (line ends, characters of the
