@@ -212,7 +212,7 @@ inline int compile_lines(const Options& options, const char* expected, bool bare
         stream_close(&input);
         return 1;
     }
-    if (!open_output(&input, &output, output_name, WRITE_BINARY)) {
+    if (!open_output(&input, &output, output_name, WRITE_BINARY, OUTPUT_PHRASE_FILE)) {
         return 1;
     }
     start_line_warnings();

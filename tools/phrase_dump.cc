@@ -376,7 +376,8 @@ int dump_phrases(const Options& options) {
     // A form of UTF-8 writes its own line ends; the listing in the code page has the text
     // stream's.
     bool utf8 = options.text.encoding == ENCODING_UTF8;
-    if (!open_output(&input, &output, output_name, utf8 ? WRITE_BINARY : WRITE_TEXT)) {
+    if (!open_output(&input, &output, output_name, utf8 ? WRITE_BINARY : WRITE_TEXT,
+                     OUTPUT_LISTING)) {
         return 1;
     }
     prepare_syllable_words();

@@ -190,10 +190,10 @@ int32_t first_byte_of(const char* name) {
     return byte == EOF ? -1 : byte;
 }
 
-// Why an existing output must not be replaced by what the conversion writes (a phrase file when
-// mode is WRITE_BINARY, a listing otherwise), or nullptr: a compiler replaces only a phrase file,
-// the dump never one. A phrase file begins with a record's count, 1 to 8, as no listing does.
-const char* kind_clash(const char* name, const FileIdentity& target, StreamMode mode) {
+// Why an existing output must not be replaced by what the conversion writes (a phrase file or a
+// listing), or nullptr: a compiler replaces only a phrase file, the dump never one. A phrase file
+// begins with a record's count, 1 to 8, as no listing does.
+const char* kind_clash(const char* name, const FileIdentity& target, OutputKind kind) {
     if (target.kind != FILE_REGULAR) {
         return nullptr;
     }
@@ -202,18 +202,19 @@ const char* kind_clash(const char* name, const FileIdentity& target, StreamMode 
         return nullptr;
     }
     bool phrase_file = first >= 1 && first <= static_cast<int32_t>(MAX_PHRASE_CHARS);
-    if (mode == WRITE_BINARY && !phrase_file) {
+    if (kind == OUTPUT_PHRASE_FILE && !phrase_file) {
         return "exists and is not a phrase file: nothing written (input and output swapped?); "
                "name another output, or remove it first";
     }
-    if (mode != WRITE_BINARY && phrase_file) {
+    if (kind == OUTPUT_LISTING && phrase_file) {
         return "is a phrase file: nothing written (input and output swapped?); name another "
                "output, or remove it first";
     }
     return nullptr;
 }
 
-bool open_output(Stream* input, Stream* output, const char* output_name, StreamMode mode) {
+bool open_output(Stream* input, Stream* output, const char* output_name, StreamMode mode,
+                 OutputKind kind) {
     // Opening the output empties it: were it the input or the table, that would destroy them.
     FileIdentity target = is_standard_stream_name(output_name)
                               ? platform_identity_of_open_file(platform_standard_stream(true))
@@ -225,7 +226,7 @@ bool open_output(Stream* input, Stream* output, const char* output_name, StreamM
     } else if (same_regular_file(target, loaded_table_identity())) {
         clash = "is the syllable table; nothing written";
     } else if (!is_standard_stream_name(output_name)) {
-        clash = kind_clash(output_name, target, mode);
+        clash = kind_clash(output_name, target, kind);
     }
     if (clash != nullptr) {
         tell("%s: %s\n", shown, clash);

@@ -39,9 +39,12 @@ const char* shown_file_name(const char* name, bool output);
 bool open_input(Stream* input, const char* input_name, StreamMode mode);
 
 // Opens (creates or empties) the output once the input is open. An output that is the input file
-// or the table, under whatever name, is refused before it is touched, and so is one that cannot be
-// opened: a message goes to standard error, the input is closed and the result is false.
-bool open_output(Stream* input, Stream* output, const char* output_name, StreamMode mode);
+// or the table, under whatever name, is refused before it is touched, and so is an existing file
+// of another kind than the one written (kind) and one that cannot be opened: a message goes to
+// standard error, the input is closed and the result is false.
+enum OutputKind : uint8_t { OUTPUT_PHRASE_FILE, OUTPUT_LISTING };
+bool open_output(Stream* input, Stream* output, const char* output_name, StreamMode mode,
+                 OutputKind kind);
 
 // Closes input and output (none when output is nullptr) after a conversion and reports what
 // failed on either, naming the file. Returns the exit status: 1 after a failure, otherwise status.

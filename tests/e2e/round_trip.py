@@ -3,9 +3,12 @@
 A listing compiled by phrase_from_syllables, dumped by phrase_dump and compiled again gives the
 same phrase file byte for byte; so does a phrase list compiled by phrase_from_chars, dumped, and
 compiled by phrase_from_syllables, also from a table with lines whose syllables cannot be stored.
+Every double-byte character of each code page goes to UTF-8 and back to its very bytes, and the
+listing in UTF-8 is the same on every system (its digest is kept here).
 """
 
 import argparse
+import hashlib
 import os
 import random
 import shutil
@@ -21,19 +24,25 @@ ENTRIES = numbered_syllables(511)  # every index a record can hold
 LISTED_ENTRIES = ENTRIES[:420]  # every index that has a character list
 
 
-def run(options, scratch, program, source, target, warnings_allowed=False, report=b""):
-    """Runs the program and answers its echo; standard error must be report (the reasons and
-    count of what it echoed), with any line end, unless warnings are allowed."""
+def run_program(options, scratch, program, *args):
+    """Runs the program on the arguments; answers its result, whatever its status."""
     env = dict(os.environ, LANG=options.platform.locale("GBK"))
     env.pop("HANLEX_DIR", None)
     env.update(options.platform.table_env(scratch))
     env.pop("LC_ALL", None)
     env.pop("LC_CTYPE", None)
-    command = options.emulator + [options.platform.program(program), source, target]
+    command = options.emulator + [options.platform.program(program)] + list(args)
     result = subprocess.run(command, cwd=scratch, env=env, capture_output=True, timeout=60)
     if emulator_faulted(options.platform, result.stderr):
         print("retry %s: the emulator faulted: %r" % (program, result.stderr))
         result = subprocess.run(command, cwd=scratch, env=env, capture_output=True, timeout=60)
+    return result
+
+
+def run(options, scratch, program, source, target, warnings_allowed=False, report=b""):
+    """Runs the program and answers its echo; standard error must be report (the reasons and
+    count of what it echoed), with any line end, unless warnings are allowed."""
+    result = run_program(options, scratch, program, source, target)
     report_seen = result.stderr.replace(b"\r\n", b"\n")
     if result.returncode != 0 or (report_seen != report and not warnings_allowed):
         raise SystemExit("%s failed (%d): %r" % (program, result.returncode, result.stderr))
@@ -183,6 +192,52 @@ def compiler_block_edges(options, scratch, rng):
                 "%s, %r: records differ" % (program, line_end)
 
 
+# Per code page: its name for --code-page, how many of its pairs are characters, and the SHA-256
+# of its every character listed in UTF-8 (one a line, as below), which every system must write.
+CODE_PAGES = [
+    ("GBK", 23940,
+     "a3162204ac95dd2db7f3e1255457b79e4fb21d225a72bf67507cdb4776bb35ee"),
+    ("BIG5", 19710,
+     "f170852f82288fd7bacadaa52108a638cea5d19593713c1204fde2a5eb35b44c"),
+    ("SHIFT_JIS", 9206,
+     "9f6defb25a4a5a346dd3042d5585705bd440ed61dcceb9aae44955428d28d022"),
+    ("UHC", 17236,
+     "63ea2098d88a9b8d65cfcdcd6cb55f069157541786ab5995b80a556111429426"),
+    ("JOHAB", 17252,
+     "0091087419c4a07c6f4effc92f4bf695d40406186844b34d47aab22701a223da"),
+]
+
+
+def code_page_walk(options, scratch, rng):
+    """Every pair of a lead byte 0x80 to 0xFF and a second byte 0x30 to 0xFF, one a record,
+    listed in UTF-8: the pairs that are characters of the code page are listed, the others told
+    and left out; compiled back, the listed ones are the very records they were."""
+    write_table(options, scratch, [(b"a", b"\xb0\xa1")])
+    pairs = [bytes([lead, trail]) for lead in range(0x80, 0x100) for trail in range(0x30, 0x100)]
+    write(scratch, "pairs.bin", b"".join(record(pair, [1]) for pair in pairs))
+    for name, characters, digest in CODE_PAGES:
+        listed = run_program(options, scratch, "phrase_dump", "--code-page=" + name,
+                             "--encoding=UTF-8", "pairs.bin", "pairs.txt")
+        assert listed.returncode == 1, (name, listed.stderr[-300:])
+        text = read(scratch, "pairs.txt")
+        lines = text.split(b"\r\n")[:-1]
+        assert len(lines) == characters, (name, len(lines), listed.stderr[:300])
+        found = hashlib.sha256(text).hexdigest()
+        assert found == digest, "%s: the listing in UTF-8 is %s, expected %s" % (name, found, digest)
+        # Each character is one code point, and no two share one.
+        code_points = [line.split(b"\t")[0].decode("utf-8") for line in lines]
+        assert all(len(c) == 1 for c in code_points) and len(set(code_points)) == characters
+        back = run_program(options, scratch, "phrase_from_syllables", "--code-page=" + name,
+                           "--encoding=UTF-8", "pairs.txt", "back.bin")
+        assert back.returncode == 0 and back.stdout == b"", (name, back.stderr[-300:])
+        returned = read(scratch, "back.bin")
+        kept = [returned[at + 3:at + 5] for at in range(0, len(returned), 7)]
+        assert returned == b"".join(record(pair, [1]) for pair in kept), name
+        assert len(kept) == characters and set(kept) <= set(pairs), name
+        assert kept == sorted(kept), name  # in the order of the phrase file
+        print("  %s: %d characters to UTF-8 and back" % (name, characters))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--bin", required=True)
@@ -198,7 +253,7 @@ def main():
         os.mkdir(os.path.join(scratch, "table"))
         rng = random.Random(20261211)
         for trip in (syllables_round_trip, characters_round_trip, unstorable_round_trip,
-                     dump_block_edges, compiler_block_edges):
+                     dump_block_edges, compiler_block_edges, code_page_walk):
             trip(options, scratch, rng)
             print("passed: " + trip.__name__)
     finally:

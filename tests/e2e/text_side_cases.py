@@ -42,9 +42,10 @@ def single(character, code, at):
 
 
 CASES = [
-    # The listing in UTF-8, written and read back, and the same in Rime's and libime's forms.
+    # The listing in UTF-8, written and read back, and the same in Rime's and libime's forms; a
+    # listing already there is replaced, as in the code page.
     run("phrase_dump in UTF-8", "phrase_dump", [GBK, "--encoding=UTF-8", "in", "out"],
-        {"in": PHRASES},
+        {"in": PHRASES, "out": utf8("old\tlisting\n")},
         {"out": utf8("中国\tzhong guo\r\n银行\tyin hang\r\n略\tlve\r\n")}),
     run("phrase_dump for Rime's luna_pinyin", "phrase_dump", [GBK, "--format=rime", "in", "out"],
         {"in": PHRASES}, {"out": utf8("中国\tzhong guo\n银行\tyin hang\n略\tlve\n")}),
