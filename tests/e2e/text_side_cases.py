@@ -144,3 +144,59 @@ CASES = [
         stderr=b"in: record at byte 10: syllable index 99 is not in the table\n"
                b"in: 1 of 2 records has a syllable index that the table does not hold\n"),
 ]
+
+# What a user who typed another spelling meant: a full-width blank for a blank, tone marks, and
+# u-umlaut where the table writes v (GBK: U+3000 is A1A1, ni with a tone mark A8AB, u-umlaut A8B9).
+HINT_TABLE = dictionary([(b"lv", gbk("绿")), (b"ni", gbk("你")), (b"hao", gbk("好"))])
+for name, line, told in (
+        ("a full-width blank", gbk("你好　ni") + b" hao", b"4 characters but 1 syllable: a "
+         b"full-width blank parts the phrase from its syllables; part them with a blank or a tab"),
+        ("a tone mark", gbk("你") + b"\tn" + gbk("ǐ"),
+         b'syllable "n' + gbk("ǐ") + b'" is not in the table; "ni" is'),
+        ("u-umlaut", gbk("绿") + b"\tl" + gbk("ü"),
+         b'syllable "l' + gbk("ü") + b'" is not in the table; "lv" is')):
+    CASES.append(Case("phrase_from_syllables hints at " + name, "phrase_from_syllables",
+                      table=HINT_TABLE, files={"in": line + b"\n"}, outputs={"out": b""},
+                      stdout=line + b"\n", reasons=[(1, told)]))
+
+
+def big5(text):
+    return text.encode("big5")
+
+
+# Text that is not the code page's is refused whole, or line by line; text that is, never.
+UTF8_REFUSED = (b"in: is UTF-8, but phrases are stored in {code_page_name}: nothing written; "
+                b"give --encoding=UTF-8 to compile it{iconv_advice}\n")
+GBK_EDITED = gbk("中国\tzhong guo\n你好\tni hao\n银行\tyin hang\n").decode("utf-8", "replace")
+for program, name, data in (
+        # A dictionary's first column: a character before a Latin letter is no double-byte text.
+        ("phrase_from_chars", "a word list with Latin letters", utf8("阿Q\n小S\n霸气\n丁克\n")),
+        ("phrase_from_chars", "symbols outside the ideographs",
+         utf8("℃温度\n①号\n向→东\n★星\n") + "한국\n".encode()),
+        ("phrase_from_chars", "UTF-8 with one byte that is none", utf8("北京\n银行") + b"\xff\n" +
+         utf8("中国\n")),
+        ("phrase_from_chars", "a phrase of two characters", utf8("霸气\n")),
+        # An editor that knows only UTF-8 made U+FFFD of the bytes it could not read.
+        ("phrase_from_syllables", "a listing saved by an editor of UTF-8", utf8(GBK_EDITED))):
+    CASES.append(Case("%s refuses %s" % (program, name), program, table=TABLE,
+                      files={"in": data, "out": ZHONG_GUO}, code_page="GBK",
+                      stderr=UTF8_REFUSED, status=1, outputs={"out": ZHONG_GUO}))
+# GBK whose bytes are also UTF-8 (涓 is E4 B8, the start of UTF-8's 丁), and Big5 whose second
+# bytes are Latin letters: text of the code page, compiled without a word.
+JUAN_DI = gbk("涓滴归公")
+CASES.append(Case("phrase_from_syllables compiles GBK that reads as UTF-8",
+                  "phrase_from_syllables",
+                  table=dictionary([(b"di", gbk("滴")), (b"gong", gbk("公")), (b"gui", gbk("归")),
+                                    (b"juan", gbk("涓"))]),
+                  files={"in": (JUAN_DI + b"\tjuan di gui gong\n") * 2}, code_page="GBK",
+                  outputs={"out": record(JUAN_DI, [4, 1, 3, 2]) * 2}))
+BIG5_WORDS = [("蝎子", b"xie zi"), ("撅嘴", b"jue zui"), ("蝮蛇", b"fu she"), ("蒴果", b"shuo guo")]
+BIG5_TABLE = dictionary(sorted({(s, big5(c)) for w, r in BIG5_WORDS
+                                for c, s in zip(w, r.split())}))
+for word, reading in BIG5_WORDS:
+    syllables = sorted({s for _, r in BIG5_WORDS for s in r.split()})
+    CASES.append(Case("phrase_from_chars compiles Big5 %s alone" % reading.decode(),
+                      "phrase_from_chars", table=BIG5_TABLE, files={"in": big5(word) + b"\n"},
+                      code_page="BIG5",
+                      outputs={"out": record(big5(word), [syllables.index(s) + 1
+                                                         for s in reading.split()])}))
