@@ -25,7 +25,9 @@ def make_table(rng):
         while len(texts) < size:
             texts.add(letter + "".join(rng.choice("aeiounghz") for _ in range(rng.randint(0, 6))))
         syllables += sorted(texts)
-    characters = [bytes([lead, trail]) for lead in range(0xB0, 0xF8) for trail in range(0xA1, 0xFF)]
+    # The characters of GB2312, whose row 55 ends in five empty cells.
+    characters = [bytes([lead, trail]) for lead in range(0xB0, 0xF8) for trail in range(0xA1, 0xFF)
+                  if lead != 0xD7 or trail < 0xFA]
     rng.shuffle(characters)
     lists = [[] for _ in syllables]
     for k in range(LONG_LISTS):

@@ -26,8 +26,11 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build", "release")
 PROGRAMS = [("phrase_from_chars", "phrases", "txt"), ("phrase_from_syllables", "listing", "txt"),
             ("phrase_dump", "records", "bin")]
+# The same with the text side in UTF-8: the compilers' inputs converted, the dump's output.
+UTF8_OPTIONS = ["--encoding=UTF-8", "--code-page=GBK"]
 REPEATS = 3
 MAX_RATIO = 2.0
+MAX_UTF8_RATIO = 2.0  # the text side in UTF-8 against the same program in the code page
 
 
 def build():
@@ -47,6 +50,17 @@ def generate(directory, lines):
                     "--lines"] + [str(n) for n in lines], check=True)
     with open(stamp, "w") as f:
         json.dump(wanted, f)
+
+
+def utf8_copy(path):
+    """The text file at path (GBK) in UTF-8, made once beside it."""
+    copy = path[:-len(".txt")] + ".utf8.txt"
+    if not os.path.exists(copy) or os.path.getmtime(copy) < os.path.getmtime(path):
+        with open(path, "rb") as source, open(copy + ".part", "wb") as target:
+            for line in source:
+                target.write(line.decode("gbk").encode("utf-8"))
+        os.replace(copy + ".part", copy)
+    return copy
 
 
 def is_report(stderr):
@@ -112,14 +126,19 @@ def program_rows(directory, lines):
     env.pop("LC_CTYPE", None)
     rows = []
     for program, kind, extension in PROGRAMS:
-        for count in lines:
-            source = os.path.join(directory, "%s-%d.%s" % (kind, count, extension))
-            target = os.path.join(directory, "out-%s-%d" % (program, count))
-            size = os.path.getsize(source) / 1e6
-            seconds, floor, peak = measure([os.path.join(BUILD, program), source, target], source,
-                                           target, env)
-            rows.append((program, count, size, seconds, size / seconds, peak / 1024.0, floor,
-                         seconds / floor))
+        for utf8 in (False, True):
+            for count in lines:
+                source = os.path.join(directory, "%s-%d.%s" % (kind, count, extension))
+                if utf8 and extension == "txt":
+                    source = utf8_copy(source)
+                target = os.path.join(directory, "out-%s-%d" % (program, count))
+                size = os.path.getsize(source) / 1e6
+                command = ([os.path.join(BUILD, program)] + (UTF8_OPTIONS if utf8 else []) +
+                           [source, target])
+                seconds, floor, peak = measure(command, source, target, env)
+                name = program + (" UTF-8" if utf8 else "")
+                rows.append((name, count, size, seconds, size / seconds, peak / 1024.0, floor,
+                             seconds / floor))
     return rows
 
 
@@ -159,12 +178,21 @@ def main():
     finally:
         if scratch:
             shutil.rmtree(scratch, ignore_errors=True)
-    print("%-22s %11s %9s %8s %7s %9s %8s %6s" % ("program", "lines", "input MB", "time s",
+    print("%-28s %11s %9s %8s %7s %9s %8s %6s" % ("program", "lines", "input MB", "time s",
                                                   "MB/s", "peak MiB", "tr s", "vs tr"))
     print("(median of %d runs each, the program's and tr's in turn)" % REPEATS)
     for program, count, size, seconds, speed, peak, floor, ratio in rows:
-        print("%-22s %11s %9.1f %8.3f %7.0f %9.1f %8.3f %5.1fx" % (
+        print("%-28s %11s %9.1f %8.3f %7.0f %9.1f %8.3f %5.1fx" % (
             program, "{:,}".format(count), size, seconds, speed, peak, floor, ratio))
+    by_name = {(r[0], r[1]): r for r in rows}
+    utf8_ratios = {}
+    for (name, count), row in by_name.items():
+        if name.endswith(" UTF-8"):
+            plain = by_name[(name[:-len(" UTF-8")], count)]
+            utf8_ratios[(name, count)] = row[3] / plain[3]
+    print("\nthe text side in UTF-8 against the same program in the code page (time):")
+    for (name, count), ratio in sorted(utf8_ratios.items()):
+        print("  %-28s %11s %5.2fx" % (name, "{:,}".format(count), ratio))
     if times is None:
         return 0
     direct, indexed = times["BM_DirectLookup"], times["BM_IndexedLookup"]
@@ -176,14 +204,18 @@ def main():
         return 0
     # Targets: on the largest input at most twice the tr floor; memory at most 8 MiB and flat.
     largest = max(lines)
-    misses = [r[0] for r in rows if (r[1] == largest and r[7] > MAX_RATIO) or r[5] > 8]
+    misses = [r[0] for r in rows if (r[1] == largest and r[7] > MAX_RATIO and
+                                     not r[0].endswith("UTF-8")) or r[5] > 8]
+    misses += [name for (name, count), ratio in utf8_ratios.items()
+               if count == largest and ratio > MAX_UTF8_RATIO]
     peaks = {}
     for r in rows:
         peaks.setdefault(r[0], []).append(r[5])
     misses += [p for p, values in peaks.items() if max(values) - min(values) > 0.5]
     if direct / indexed < 100:
         misses.append("character lookup")
-    print("targets (10M lines <= %.1fx tr, <= 8 MiB and flat, lookup >= 100x): " % MAX_RATIO +
+    print("targets (10M lines <= %.1fx tr, in UTF-8 <= %.1fx the code page's, <= 8 MiB and "
+          "flat, lookup >= 100x): " % (MAX_RATIO, MAX_UTF8_RATIO) +
           ("all met" if not misses else "missed by " + ", ".join(sorted(set(misses)))))
     return 0
 
