@@ -48,7 +48,8 @@ endif()
 
 # Sample files to try the programs out, kept where no program looks for a table: a sample table
 # found in place of the input method's own would read phrase files as other words.
-set(examples examples/hanlex.tab examples/phrases.txt examples/listing.txt)
+set(examples examples/hanlex.tab examples/phrases.txt examples/listing.txt
+    examples/phrases.utf8.txt examples/listing.utf8.txt)
 if(WIN32)
     install(FILES ${examples} DESTINATION examples)
 else()

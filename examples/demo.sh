@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the three programs and runs them on the sample data: compiles the phrase list, dumps the
 # phrase file, compiles the listing back and shows that the two phrase files are identical.
-# Needs CMake 3.25 and a C++17 compiler. The sample files are GBK; what they show is converted
-# to UTF-8 for the terminal with iconv.
+# Needs CMake 3.25 and a C++17 compiler. The table and the phrase files are GBK, named with
+# --code-page; the text side is UTF-8, as the terminal reads it (--encoding=UTF-8): the samples in
+# UTF-8, phrases.utf8.txt and listing.utf8.txt, and the listings written.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/demo"
@@ -13,41 +14,26 @@ cmake --build "$build" -j 2 >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp "$root"/examples/phrases.txt "$root"/examples/listing.txt "$work"/
+cp "$root"/examples/phrases.utf8.txt "$root"/examples/listing.utf8.txt "$work"/
 cd "$work"
 export PATH="$build:$PATH"
-# The sample table, and a double-byte code page (GBK) for the programs. The locale need not be
-# installed: the programs only read its name (env keeps the shell from trying to switch to it).
 export HANLEX_DIR="$root/examples"
-for program in phrase_dump phrase_from_chars phrase_from_syllables; do
-    eval "$program() { env LC_ALL=zh_CN.GBK $build/$program \"\$@\"; }"
-done
+# The terminal of the demo reads UTF-8.
+export LC_ALL=C.UTF-8
 
-show() { printf '\n$ %s\n' "$*"; }
-to_utf8() { iconv -f GBK -t UTF-8; }
+show() { printf '\n$ %s\n' "$*"; "$@"; }
 
 echo
-echo "HANLEX_DIR=$HANLEX_DIR LC_ALL=zh_CN.GBK, in $work"
+echo "HANLEX_DIR=$HANLEX_DIR LC_ALL=$LC_ALL, in $work"
+echo "(echoed on standard output: what gave no record; told on standard error: why)"
 
-show "phrase_from_chars phrases.txt phrases.bin | iconv -f GBK -t UTF-8"
-echo "(echoed: phrases with a character of no syllable or of two; longer than 8: dropped)"
-phrase_from_chars phrases.txt phrases.bin | to_utf8
-
-show "phrase_dump phrases.bin phrases.lst"
-phrase_dump phrases.bin phrases.lst
-show "iconv -f GBK -t UTF-8 phrases.lst"
-to_utf8 <phrases.lst
-
-show "phrase_from_syllables phrases.lst again.bin"
-phrase_from_syllables phrases.lst again.bin
-
-show "cmp phrases.bin again.bin"
-cmp phrases.bin again.bin
+utf8=(--code-page=GBK --encoding=UTF-8)
+show phrase_from_chars "${utf8[@]}" phrases.utf8.txt phrases.bin
+show phrase_dump "${utf8[@]}" phrases.bin phrases.lst
+show cat phrases.lst
+show phrase_from_syllables "${utf8[@]}" phrases.lst again.bin
+show cmp phrases.bin again.bin
 echo "identical: $(wc -c <phrases.bin) bytes, $(wc -l <phrases.lst) phrases"
 
-show "phrase_from_syllables listing.txt listing.bin | iconv -f GBK -t UTF-8"
-echo "(echoed: lines whose syllables are not all found)"
-phrase_from_syllables listing.txt listing.bin | to_utf8
-phrase_dump listing.bin listing.lst
-show "iconv -f GBK -t UTF-8 listing.lst"
-to_utf8 <listing.lst
+show phrase_from_syllables "${utf8[@]}" listing.utf8.txt listing.bin
+show phrase_dump "${utf8[@]}" listing.bin -

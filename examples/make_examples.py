@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the sample data in GBK: hanlex.tab, phrases.txt and listing.txt, beside this script.
+"""Writes the sample data beside this script: hanlex.tab, phrases.txt and listing.txt in GBK, and
+the same phrase list and listing in UTF-8, phrases.utf8.txt and listing.utf8.txt.
 
 The table's characters and syllables were chosen for the examples: a few dozen syllables across
 several letters, and characters that stand in two syllables' lists (行 hang/xing, 长 chang/zhang,
@@ -50,15 +51,16 @@ def table():
     return "\r\n".join(lines) + "\r\n"
 
 
-def write(name, text):
+def write(name, text, encoding="gbk"):
     with open(os.path.join(HERE, name), "wb") as f:
-        f.write(text.encode("gbk"))
+        f.write(text.encode(encoding))
 
 
 def main():
     write("hanlex.tab", table())
-    write("phrases.txt", "".join(p + "\n" for p in PHRASES))
-    write("listing.txt", "".join(line + "\n" for line in LISTING))
+    for encoding, suffix in (("gbk", ".txt"), ("utf-8", ".utf8.txt")):
+        write("phrases" + suffix, "".join(p + "\n" for p in PHRASES), encoding)
+        write("listing" + suffix, "".join(line + "\n" for line in LISTING), encoding)
 
 
 if __name__ == "__main__":

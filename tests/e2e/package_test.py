@@ -32,7 +32,7 @@ def check_man(directory, version):
 
 
 def check_examples(directory):
-    names = ("hanlex.tab", "phrases.txt", "listing.txt")
+    names = ("hanlex.tab", "phrases.txt", "listing.txt", "phrases.utf8.txt", "listing.utf8.txt")
     kept = {}
     for name in names:
         with open(os.path.join(directory, name), "rb") as f:
@@ -60,7 +60,8 @@ def check_install(build):
         assert os.path.isfile(os.path.join(prefix, "share", "man", "man5", "hanlex.tab.5.gz"))
         doc = os.path.join(prefix, "share", "doc", "phrasetools")
         for name in ("README.md", "copyright", "changelog.gz", "examples/hanlex.tab",
-                     "examples/phrases.txt", "examples/listing.txt", "examples/libime_table.py"):
+                     "examples/phrases.txt", "examples/listing.txt", "examples/phrases.utf8.txt",
+                     "examples/listing.utf8.txt", "examples/libime_table.py"):
             assert os.path.isfile(os.path.join(doc, name)), name
         for top, _, files in os.walk(prefix):
             assert "hanlex.tab" not in files or top == os.path.join(doc, "examples"), \
