@@ -40,12 +40,9 @@ bool tell_text_stopped(Stream* input, const LineSource& source) {
         return true;
     }
     char where[NUMBER_BYTES];
-    char count[NUMBER_BYTES];
-    tell("%s:%" PRIu64
-         ": a byte 0x1A (at byte %s of the file) ends the text: the %s byte%s "
-         "after it %s not read\n",
-         source.name, source.number, grouped_number(offset, where), grouped_number(unread, count),
-         unread == 1 ? "" : "s", unread == 1 ? "was" : "were");
+    char after[NUMBER_BYTES + 32];
+    tell("%s:%" PRIu64 ": a byte 0x1A (at byte %s of the file) ends the text: %s not read\n",
+         source.name, source.number, grouped_number(offset, where), bytes_after(unread, after));
     return false;
 }
 

@@ -99,20 +99,28 @@ void warn_code_page(const char* input_name, uint64_t offset, const PhraseRecord&
          input_name, offset, setting, PLATFORM_CODE_PAGE_ADVICE);
 }
 
-// The closing line about records with an index that the table does not hold: how many, the
-// messages not told, and whether another table made them when most records are strangers (and no
-// line of the table check follows to ask).
-void tell_strangers(const char* input_name, uint64_t strangers, uint64_t records) {
-    if (strangers == 0) {
-        return;
-    }
-    char count[NUMBER_BYTES];
+// A closing line about count of the records: "<input>: 3 of 10 records <what>", the messages of
+// them not told, and ending.
+void tell_records(const char* input_name, uint64_t count, uint64_t records, const char* what,
+                  const char* ending) {
+    char counted[NUMBER_BYTES];
     char all[NUMBER_BYTES];
-    tell("%s: %s of %s records %s a syllable index that the table does not hold", input_name,
-         grouped_number(strangers, count), grouped_number(records, all),
-         strangers == 1 ? "has" : "have");
+    tell("%s: %s of %s records %s", input_name, grouped_number(count, counted),
+         grouped_number(records, all), what);
     write_untold("messages");
-    tell("%s\n", Check.unlisted == 0 ? another_table_question(strangers, records) : "");
+    tell("%s\n", ending);
+}
+
+// The closing line about records with an index that the table does not hold, asking whether
+// another table made them when most records are such (and no line of the table check follows
+// to ask).
+void tell_strangers(const char* input_name, uint64_t strangers, uint64_t records) {
+    if (strangers > 0) {
+        tell_records(input_name, strangers, records,
+                     strangers == 1 ? "has a syllable index that the table does not hold"
+                                    : "have a syllable index that the table does not hold",
+                     Check.unlisted == 0 ? another_table_question(strangers, records) : "");
+    }
 }
 
 // Writes the record's line; an index that the table does not hold is left out of the line and
@@ -238,8 +246,8 @@ ListOutcome write_form_record(Stream* output, const PhraseRecord& record, const 
     }
     // The whole phrase: a NUL in it is a byte that UTF-8 could not carry back, as any other.
     char line[FORM_LINE_BYTES];
-    Conversion conversion = write_form_line(side, record.text, 2u * record.char_count, syllables,
-                                            lengths, count, line);
+    Conversion conversion =
+        write_form_line(side, record.text, 2u * record.char_count, syllables, lengths, count, line);
     if (conversion.fault != CONVERT_DONE) {
         report_no_form(input_name, offset, record, conversion);
         return RECORD_NO_FORM;
@@ -262,15 +270,10 @@ ListOutcome list_record(Stream* output, const PhraseRecord& record, const TextSi
 
 // The closing line about records not listed because their phrases have no form in UTF-8.
 void tell_no_form(const char* input_name, uint64_t no_form, uint64_t records) {
-    if (no_form == 0) {
-        return;
+    if (no_form > 0) {
+        tell_records(input_name, no_form, records,
+                     "are not listed: their phrases have no form in UTF-8", "");
     }
-    char count[NUMBER_BYTES];
-    char all[NUMBER_BYTES];
-    tell("%s: %s of %s records are not listed: their phrases have no form in UTF-8", input_name,
-         grouped_number(no_form, count), grouped_number(records, all));
-    write_untold("messages");
-    tell("\n");
 }
 
 RecordStatus next_record(Stream* input, PhraseRecord* record) {
@@ -327,12 +330,10 @@ bool tell_zero_count(Stream* input, const char* input_name, uint64_t offset) {
         return true;
     }
     char where[NUMBER_BYTES];
-    char count[NUMBER_BYTES];
-    tell(
-        "%s: a count of 0 at byte %s ends the records: the %s byte%s after it, not all 0, "
-        "%s not listed\n",
-        input_name, grouped_number(offset, where), grouped_number(unread, count),
-        unread == 1 ? "" : "s", unread == 1 ? "was" : "were");
+    char after[NUMBER_BYTES + 32];
+    tell("%s: a count of 0 at byte %s ends the records: %s not listed (%s)\n", input_name,
+         grouped_number(offset, where), bytes_after(unread, after),
+         unread == 1 ? "it is not 0" : "they are not all 0");
     return false;
 }
 

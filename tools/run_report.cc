@@ -87,3 +87,10 @@ const char* single_byte_name(uint8_t byte) {
     }
     return name;
 }
+
+const char* bytes_after(uint64_t count, char* text) {
+    char number[NUMBER_BYTES];
+    snprintf(text, NUMBER_BYTES + 32, "the %s byte%s after it %s", grouped_number(count, number),
+             count == 1 ? "" : "s", count == 1 ? "was" : "were");
+    return text;
+}

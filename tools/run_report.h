@@ -74,6 +74,10 @@ void finish_run_report(const char* input_name);
 // "byte 0xHH" (a static text, valid until the next call).
 const char* single_byte_name(uint8_t byte);
 
+// "the N bytes after it were" (or "the 1 byte after it was") for a message about bytes that a
+// reader leaves unread; text has room for NUMBER_BYTES + 32.
+const char* bytes_after(uint64_t count, char* text);
+
 // Writes value with its digits in groups of three ("12,345") into text, which has room for
 // NUMBER_BYTES; returns text.
 const size_t NUMBER_BYTES = 32;

@@ -75,13 +75,13 @@ CASES = [
     # A count of 0 ends the records; what follows it is told unless it is all zeros (padding).
     dump("count 0 before more records",
          record(A, [1]) + b"\0" + record(A, [1]) * 2, A + b"\ta\r\n",
-         stderr=b"in: a count of 0 at byte 7 ends the records: the 14 bytes after it, not all 0, "
-                b"were not listed\n", status=1),
+         stderr=b"in: a count of 0 at byte 7 ends the records: the 14 bytes after it were not "
+                b"listed (they are not all 0)\n", status=1),
     dump("zero padding after the records", record(A, [1]) + b"\0" * 300, A + b"\ta\r\n"),
     dump("a file ending in 0 and another after it", record(A, [1]) + b"\0" + b"\0\x01",
          A + b"\ta\r\n",
-         stderr=b"in: a count of 0 at byte 7 ends the records: the 2 bytes after it, not all 0, "
-                b"were not listed\n", status=1),
+         stderr=b"in: a count of 0 at byte 7 ends the records: the 2 bytes after it were not "
+                b"listed (they are not all 0)\n", status=1),
     dump("record cut short", record(A, [1]) + record(A + BA, [1, 3], trailer=b"\0"),
          A + b"\ta\r\n", stderr=b"in: record at byte 7 is cut short by the end of the file\n",
          status=1),
@@ -96,8 +96,8 @@ CASES = [
          files={"in": A + b"\ta\r\n", "out": b"kept"}, outputs={"out": b"kept"},
          stderr=b"in: record at byte 0 has a count above 8: reading stops there\n", status=1),
     dump("first count 0 before a record", b"\0" + record(A, [1]), b"",
-         stderr=b"in: a count of 0 at byte 0 ends the records: the 7 bytes after it, not all 0, "
-                b"were not listed\n", status=1),
+         stderr=b"in: a count of 0 at byte 0 ends the records: the 7 bytes after it were not "
+                b"listed (they are not all 0)\n", status=1),
     # Records amid others, which are listed straight from the input buffer when they are of the
     # common kind, and otherwise one by one as above.
     between_records("eight characters", record(A * 8, [1, 2, 3, 4, 4, 3, 2, 1]),
