@@ -8,8 +8,8 @@
 #include <cstddef>
 
 #if defined(__MINGW_PRINTF_FORMAT)
-#define PHRASETOOLS_PRINTF(format, first) \
-    __attribute__((format(__MINGW_PRINTF_FORMAT, format, first)))
+#define PHRASETOOLS_PRINTF(text_at, first_at) \
+    __attribute__((format(__MINGW_PRINTF_FORMAT, text_at, first_at)))
 #elif defined(__GNUC__)
 #define PHRASETOOLS_PRINTF(text_at, first_at) __attribute__((format(printf, text_at, first_at)))
 #else
