@@ -216,7 +216,9 @@ for program, (source, result) in SOURCES.items():
                    b"code page)\n" + TRY_HELP, status=1, outputs={"out": None}),
     ]
     if program == "phrase_dump":
-        CASES.append(run("writes to standard output", ["in", "-"], stdout=result))
+        # The listing's own CR LF: standard output carries bytes, not text, on Windows too.
+        CASES.append(run("writes to standard output", ["in", "-"], stdout=result,
+                         windows={"stdout": result}))
     else:
         CASES.append(run("reads standard input", ["-", "out"], files={}, stdin=source,
                          outputs={"out": result}))
