@@ -578,7 +578,10 @@ class Platform:
 
     def locale(self, code_page):
         if self.windows:
-            return "zh_CN.UTF-8" if code_page else "C"
+            # Wine's ANSI code page follows the locale's territory: zh_TW gives 950 (Big5).
+            if not code_page:
+                return "C"
+            return "zh_TW.UTF-8" if code_page.upper().startswith("BIG5") else "zh_CN.UTF-8"
         return "zh_CN." + code_page if code_page else "C"
 
 
