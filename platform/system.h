@@ -26,35 +26,42 @@ extern const char PLATFORM_PATH_SEPARATOR;
 // Room for a path and its NUL in the programs' fixed buffers.
 const uint32_t PLATFORM_PATH_BYTES = 1024;
 
-// A directory that may hold the table, and why it is searched, for the user: head_length bytes
-// at head (a directory of its own, or one of a list such as XDG_DATA_DIRS), followed by tail.
-struct TablePlace {
+// A directory where this system keeps the programs' data, and why it is searched, for the user:
+// head_length bytes at head (a directory of its own, or one of a list such as XDG_DATA_DIRS),
+// followed by tail. A separator at the end of head may be there or not.
+struct DataPlace {
     const char* head;
     uint32_t head_length;
     const char* tail;
     const char* origin;
+    // The place to tell a user to put the data in, when no place holds it, and how to say where
+    // it is ("in the program's directory"); nullptr for every other place.
+    const char* advice;
 };
 
-const uint32_t TABLE_PLACES_MAX = 16;
-
-// The directories searched for the table, in order. A directory beyond the first
-// TABLE_PLACES_MAX is not searched, only counted in left_out.
-struct TablePlaces {
-    TablePlace place[TABLE_PLACES_MAX];
-    uint32_t count;
-    uint32_t left_out;
+// Where a walk over the data places stands; a walk begins as {}.
+struct DataPlaceWalk {
+    uint32_t step;     // which kind of place comes next
+    const char* rest;  // what is left of a list of directories, such as XDG_DATA_DIRS
 };
 
-// Adds a directory, without a separator at its end, to places; a directory that is already there
-// is searched once, in its first place.
-void add_table_place(TablePlaces* places, const char* head, uint32_t head_length, const char* tail,
-                     const char* origin);
+// The next place, in the order they are searched, into *place; false after the last. Every walk
+// of a run gives the same places, a directory named twice as often as it is named, and keeps
+// nothing but *walk: there is no limit to how many places there are.
+bool platform_next_data_place(DataPlaceWalk* walk, DataPlace* place);
 
-// Adds the places where this system keeps the table, for a run where HANLEX_DIR names none.
-void platform_table_places(TablePlaces* places);
+// Whether a directory on the way to name cannot be entered, so that nobody can tell whether a file
+// of that name is there (for the system's reason, EACCES).
+bool platform_cannot_look_for(const char* name);
 
-// Writes the command that copies hanlex.tab from the current directory into directory.
-void platform_copy_command(const char* directory, char* text, size_t size);
+// Room for a command that names a path twice, every byte of it quoted.
+const uint32_t PLATFORM_COMMAND_BYTES = 8 * PLATFORM_PATH_BYTES + 256;
+
+// Writes a command that the user can paste as it stands, and that copies file_name from the
+// current directory into directory (made first where it may not exist yet): nothing of directory
+// is expanded by the shell. Where the shell cannot be kept from expanding a name, the text says
+// where to copy the file by hand instead.
+void platform_copy_command(const char* file_name, const char* directory, char* text, size_t size);
 
 // The character set that messages are written in for the user's terminal, by name ("UTF-8",
 // "GBK"): on POSIX the locale's (nl_langinfo(CODESET) where the locale is installed, else as
@@ -70,6 +77,10 @@ void platform_write_error(const char* text, size_t length);
 // Tells the user a message that stops the program: on standard error, as "caption: text", and
 // where nobody would see that, also in a window.
 void platform_report(const char* caption, const char* text);
+
+// Shows a message that stops the program, already written on standard error (perhaps in pieces),
+// in a window where nobody would see that; text may be cut short.
+void platform_show_report(const char* caption, const char* text);
 
 // The setting that chose the code page, for the user: "LC_CTYPE=zh_CN.GBK" or "ANSI code page 936".
 void platform_code_page_setting(char* text, size_t size);

@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 #include "platform/system.h"
 #include "table/table_file.h"
+#include "table/table_search.h"
 #include "text/code_page.h"
 #include "text/multibyte.h"
 #include "text/text_convert.h"
@@ -37,37 +38,6 @@ int finish_answer() {
     return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
 }
 
-// Lines of --help for the places searched, so that it stays within 25 lines.
-const uint32_t HELP_PLACE_LINES = 10;
-
-// The table that a run would load and the place it comes from, or every place it looked in.
-void show_table() {
-    static TableSearch search;
-    find_table(&search);
-    const TablePlaces& places = search.places;
-    if (search.found != TABLE_MISSING) {
-        printf("Table:     %s%s%s\n", search.path,
-               search.found == TABLE_UNREADABLE ? ", which cannot be read: " : "",
-               search.found == TABLE_UNREADABLE ? strerror(search.error_number) : "");
-        printf("           (%s; place %u of %u in the search order)\n",
-               places.place[search.place].origin, search.place + 1, places.count);
-        return;
-    }
-    uint32_t more = places.left_out;
-    uint32_t shown =
-        places.count + (more > 0) <= HELP_PLACE_LINES ? places.count : HELP_PLACE_LINES - 1;
-    printf("Table:     none found; searched, in this order:\n");
-    static char line[TABLE_PLACE_BYTES];
-    for (uint32_t place = 0; place < shown; ++place) {
-        describe_table_place(&search, place, line, sizeof line);
-        printf("           %s\n", line);
-    }
-    if (shown < places.count || more > 0) {
-        printf("           and %u more, which a run without a table lists\n",
-               places.count - shown + more);
-    }
-}
-
 // Tells which table this run would load and which code page it would use, resolved now, without
 // reading the table or touching a file.
 int show_help(const Tool& tool) {
@@ -78,7 +48,7 @@ int show_help(const Tool& tool) {
     printf("%s\n", tool.summary);
     show_options(stdout, tool.use);
     printf("\n");
-    show_table();
+    show_table_search();
     printf("Code page: %s, %s (%s)\n", code_page[0] != '\0' ? code_page : "none named",
            has_lead_bytes() ? "with double-byte characters" : "no double-byte characters", setting);
     printf(

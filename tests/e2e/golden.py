@@ -14,6 +14,10 @@ double-byte code page's name.
 Every run starts with HOME in the scratch directory and no XDG_DATA_HOME or XDG_DATA_DIRS, so that
 no table of the machine's user is found; on POSIX HANLEX_DIR names the scratch directory's table.
 
+A case with user= runs the program as that user id (OTHER_USER), with every file of the scratch
+directory given to it, so that the modes a case sets bind it as they would not bind root; such
+cases need root and setpriv, and are skipped with a line saying why where either is missing.
+
 With --windows the programs are the Windows build, run through --emulator (Wine): the table
 lies in the Windows system directory of WINEPREFIX (and no table in its syswow64, unless a case
 puts one there in system_tables), HANLEX_DIR is not set, the code page follows LANG (zh_CN.UTF-8 gives
@@ -125,22 +129,48 @@ HANLEX_DIR_STATES = {
 }
 
 
-def missing_table(places, hanlex_dir=None, windows=False):
-    """The message of a table found in none of places, each (directory, why it is searched).
-    hanlex_dir is None when HANLEX_DIR is unset, "" when it is empty, "set" otherwise. The
-    Windows message has LF line ends here, as the cases write every expectation."""
-    first = places[0][0]
+def shell_quoted(path):
+    """A path between single quotes, as a POSIX shell takes it with nothing expanded."""
+    return b"'" + path.replace(b"'", b"'\\''") + b"'"
+
+
+def copy_command(directory, windows=False):
+    """The command that the message of a missing table gives for a copy into directory."""
     if windows:
-        command = b'copy hanlex.tab "' + first + b'\\"'
-        if first.lower().startswith(b"c:\\windows"):
+        command = b'copy hanlex.tab "' + directory + b'\\"'
+        if directory.lower().startswith(b"c:\\windows"):
             command += b"   (in a cmd run as administrator)"
+        return command
+    return (b"mkdir -p " + shell_quoted(directory) + b" && cp hanlex.tab " +
+            shell_quoted(directory + b"/"))
+
+
+PROGRAM_DIRECTORY = b"the program's directory"
+
+
+def missing_table(places, hanlex_dir=None, windows=False, advised=None, command=None):
+    """The message of a table found in none of places, each (directory, why it is searched).
+    hanlex_dir is None when HANLEX_DIR is unset, "" when it is empty, "set" otherwise. advised
+    is the place (an index) the message tells how to put a table in, "none" for none; by default
+    the program's directory on Windows, where no administrator is needed, otherwise the first
+    place. command replaces the copy command. The Windows message has LF line ends here, as the
+    cases write every expectation."""
+    if advised is None:
+        origins = [why for _, why in places]
+        advised = (origins.index(PROGRAM_DIRECTORY)
+                   if windows and PROGRAM_DIRECTORY in origins else 0)
+    if advised == "none":
+        advice = b""
     else:
-        command = b'mkdir -p "' + first + b'" && cp hanlex.tab "' + first + b'/"'
+        directory, why = places[advised]
+        where = b"in the program's directory" if why == PROGRAM_DIRECTORY else \
+            b"where it is looked for first"
+        advice = (b"To put the input method's hanlex.tab " + where + b":\n  " +
+                  (command or copy_command(directory, windows)) + b"\nor ")
     return (b"init: hanlex.tab not found; searched, in this order:\n" +
             b"".join(b"  %s (%s)\n" % place for place in places) +
-            HANLEX_DIR_STATES[hanlex_dir] +
-            b"To put the input method's hanlex.tab where it is looked for first:\n  " + command +
-            b"\nor set HANLEX_DIR to the directory that holds it" +
+            HANLEX_DIR_STATES[hanlex_dir] + advice +
+            b"set HANLEX_DIR to the directory that holds it" +
             (b", or unset it to search the usual places" if hanlex_dir == "set" else b"") + b".\n")
 
 
@@ -165,7 +195,7 @@ class Case:
                  code_page="GBK", env=None, stdout=b"", stderr=b"", status=0, outputs=None,
                  stdout_file=None, windows=None, links=None, unset=(), modes=None,
                  skip_as_root=False, reasons=None, program_dir=None, system_tables=None,
-                 posix=None, stdin=None):
+                 posix=None, stdin=None, user=None):
         self.name = name
         self.program = program
         self.args = list(args)
@@ -187,6 +217,8 @@ class Case:
         self.stdin = stdin  # bytes for standard input, or None for none
         self.modes = modes or {}  # name -> permission bits, set after the files are made
         self.skip_as_root = skip_as_root  # permissions do not stop root: the case cannot fail
+        # A user id to run the program as (OTHER_USER), so that the modes bind it.
+        self.user = user
         # A compiler's reasons, (line number, text), told after the warnings in stderr and
         # followed by the count, which the expected records and echo give.
         self.reasons = reasons
@@ -203,7 +235,7 @@ class Case:
                     self.stderr.replace(b"\n", b"\r\n"), self.status, self.outputs,
                     self.stdout_file, links=self.links, unset=self.unset, modes=self.modes,
                     skip_as_root=self.skip_as_root, program_dir=self.program_dir,
-                    system_tables=self.system_tables, stdin=self.stdin)
+                    system_tables=self.system_tables, stdin=self.stdin, user=self.user)
         for key, value in self.windows.items():
             setattr(case, key, value)
         return case
@@ -585,6 +617,43 @@ class Platform:
         return "zh_CN." + code_page if code_page else "C"
 
 
+# The user id that cases run as when a permission must bind the program as it would not bind root
+# (65534, nobody on Debian). setpriv (util-linux) switches to it.
+OTHER_USER = 65534
+
+
+def as_user(user):
+    return ["setpriv", "--reuid=%d" % user, "--regid=%d" % user, "--clear-groups", "--"]
+
+
+def user_missing(user):
+    """Why a program cannot be run as user here, or None when it can."""
+    if not hasattr(os, "geteuid"):
+        return "no user ids on this system"
+    if os.geteuid() != 0:
+        return "only root can run a program as another user"
+    if shutil.which("setpriv") is None:
+        return "setpriv (util-linux) is not installed"
+    scratch = tempfile.mkdtemp(prefix="phrasetools_")
+    try:
+        os.chown(scratch, user, user)
+        reached = subprocess.run(as_user(user) + ["test", "-w", scratch],
+                                 stdin=subprocess.DEVNULL).returncode == 0
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    if not reached:
+        return "it cannot reach a scratch directory in %s" % tempfile.gettempdir()
+    return None
+
+
+def give_to_user(scratch, user):
+    """Every file of the scratch directory belongs to user, whom its modes then bind."""
+    os.chown(scratch, user, user)
+    for top, directories, files in os.walk(scratch):
+        for name in directories + files:
+            os.chown(os.path.join(top, name), user, user, follow_symlinks=False)
+
+
 def place_table(path, table):
     if os.path.isdir(path):
         os.rmdir(path)
@@ -625,6 +694,8 @@ def run_case(case, platform):
                 os.link(os.path.join(scratch, target), os.path.join(scratch, name))
             else:
                 os.symlink(target, os.path.join(scratch, name))
+        if case.user is not None:
+            give_to_user(scratch, case.user)
         for name, mode in case.modes.items():
             os.chmod(os.path.join(scratch, name), mode)
         env = {k: v for k, v in os.environ.items()
@@ -638,6 +709,8 @@ def run_case(case, platform):
         for name in case.unset:
             env.pop(name, None)
         command = platform.emulator + [platform.program(case.program, bin_dir)] + case.args
+        if case.user is not None:
+            command = as_user(case.user) + command
         stdout_target = open(case.stdout_file, "wb") if case.stdout_file else subprocess.PIPE
         try:
             result = subprocess.run(command, cwd=scratch, env=env, stdout=stdout_target,
@@ -712,6 +785,7 @@ def main():
     if options.windows:
         os.makedirs(options.windows, exist_ok=True)
     passed = failed = skipped = 0
+    users_missing = {}
     for path in options.cases:
         for case in load_cases(path):
             if options.windows:
@@ -720,6 +794,14 @@ def main():
                     case.skip_as_root and hasattr(os, "geteuid") and os.geteuid() == 0):
                 skipped += 1
                 continue
+            if case.user is not None:
+                if case.user not in users_missing:
+                    users_missing[case.user] = user_missing(case.user)
+                if users_missing[case.user]:
+                    print("SKIP %s: cannot run as user %d: %s" % (case.name, case.user,
+                                                                  users_missing[case.user]))
+                    skipped += 1
+                    continue
             faults = run_case(case, platform)
             if faults and faults[0].startswith(EMULATOR_FAULT.decode()):
                 print("RETRY %s: the emulator faulted: %s" % (case.name, faults[0]))

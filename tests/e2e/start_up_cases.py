@@ -132,7 +132,8 @@ for program in PROGRAMS:
     CASES.append(Case(program + " table directory too long", program, table=None,
                       env={"HANLEX_DIR": long_directory}, files={"out": b"kept"},
                       stderr=missing_table([(long_directory.encode(),
-                                             b"HANLEX_DIR; too long, not searched")], "set"),
+                                             b"HANLEX_DIR; too long, not searched")], "set",
+                                           advised="none"),
                       status=1, outputs={"out": b"kept"}, windows="skip"))
     CASES.append(Case(program + " missing table without HANLEX_DIR", program, table=None,
                       unset=["HANLEX_DIR"], files={"in": b"\xb0\xa1\n", "out": b"kept"},

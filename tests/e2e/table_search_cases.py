@@ -9,8 +9,8 @@ tells which table was loaded.
 
 import os
 
-from golden import (POSIX_PLACES, WINDOWS_PLACES, Case, missing_table, table_help,
-                    table_help_missing)
+from golden import (OTHER_USER, POSIX_PLACES, WINDOWS_PLACES, Case, crlf, missing_table,
+                    table_help, table_help_missing)
 from start_up_cases import help_text
 
 A = b"\xb0\xa1"
@@ -117,18 +117,27 @@ CASES.append(Case("search: no HOME and no XDG_DATA_HOME", "phrase_dump",
                   stderr=missing_table([place("dirs_a"), place("dirs_b"), place("beside")]),
                   status=1, windows="skip"))
 
-# More directories than the search takes: the message says how many were left out, and --help
+# Every directory is searched, however many a system names (Nix and Flatpak name a dozen and
+# more in XDG_DATA_DIRS): the place beside the program too, last. --help shows the first few and
 # stays within 25 lines.
 MANY = ["{dir}/m%02d" % i for i in range(20)]
 MANY_PLACES = [(d.encode() + b"/phrasetools", b"XDG_DATA_DIRS") for d in MANY]
+LONG_LIST = ["{dir}/n%03d" % i for i in range(300)]
 CASES += [
-    Case("search: more directories than are searched", "phrase_dump",
-         env={"XDG_DATA_HOME": "{dir}/data", "XDG_DATA_DIRS": ":".join(MANY)},
+    search_case("beside the program after 15 directories of XDG_DATA_DIRS",
+                {"XDG_DATA_HOME": "set", "XDG_DATA_DIRS": ":".join(MANY[:15])}, ["beside"],
+                "beside"),
+    Case("search: the last of 300 directories of XDG_DATA_DIRS", "phrase_dump",
+         env={"XDG_DATA_DIRS": ":".join(LONG_LIST)}, unset=["HANLEX_DIR"], program_dir="bin",
+         files={"in": RECORD, "n299/phrasetools/hanlex.tab": table(b"last")},
+         outputs={"out": A + b"\tlast\r\n"}, windows="skip"),
+    # Directories named again, far apart, are searched and named once.
+    Case("search: none among many directories, every one named", "phrase_dump",
+         env={"XDG_DATA_HOME": "{dir}/data",
+              "XDG_DATA_DIRS": ":".join(MANY + [MANY[0], "{dir}/data", MANY[19] + "/"])},
          unset=["HANLEX_DIR"], program_dir="bin", files={"in": RECORD}, status=1,
-         stderr=missing_table([place("data_home")] + MANY_PLACES[:15]).replace(
-             b"HANLEX_DIR is not",
-             b"  and 6 more directories, not searched (at most 16 are)\nHANLEX_DIR is not"),
-         windows="skip"),
+         stderr=missing_table([place("data_home")] + MANY_PLACES + [place("beside")]),
+         outputs={"out": None}, windows="skip"),
     Case("search: --help with more places than it shows", "phrase_dump", args=["--help"],
          env={"XDG_DATA_HOME": "{dir}/data", "XDG_DATA_DIRS": ":".join(MANY)},
          unset=["HANLEX_DIR"], program_dir="bin", windows="skip",
@@ -136,6 +145,158 @@ CASES += [
                                                             MANY_PLACES[:8]) +
                           b"           and 13 more, which a run without a table lists\n",
                           CODE_PAGE)),
+]
+
+# A place that the user running the program may not enter (HOME of mode 700 and another user's,
+# say) cannot tell whether it holds a table: it is passed over, and said so, in case the user
+# keeps a table there. A table that is there but cannot be read still ends the search. These
+# cases run as another user than root, whom permissions do not stop. HOME is {dir}/home, and
+# XDG_DATA_DIRS names {dir}/a, whose table the run finds after the user's place.
+HOME_PLACE = place("home")
+CLOSED = b"; Permission denied, not searched"
+CLOSED_HOME = (HOME_PLACE[0], HOME_PLACE[1] + CLOSED)
+PASSED_OVER = (b"%s (%s): any table there is passed over for {dir}/a/phrasetools/hanlex.tab\n"
+               % CLOSED_HOME)
+
+
+def other_user_case(name, home_mode, stderr=b"", found=None, tables=("home", "dirs_a"),
+                    **kwargs):
+    files = {"in": RECORD}
+    files.update({PLACES[t][0] + "/hanlex.tab": table(PLACES[t][1]) for t in tables})
+    modes = {"home": home_mode}
+    modes.update(kwargs.pop("modes", {}))
+    if found is not None:
+        kwargs.setdefault("outputs", {"out": A + b"\t" + PLACES[found][1] + b"\r\n"})
+    return Case("search as another user: " + name, "phrase_dump", user=OTHER_USER,
+                env={"XDG_DATA_DIRS": "{dir}/a"}, unset=["HANLEX_DIR", "XDG_DATA_HOME"],
+                program_dir="bin", files=files, modes=modes, stderr=stderr,
+                windows="skip", **kwargs)
+
+
+CASES += [
+    # What the user's home lets others do: nothing, read its names without entering it, or
+    # enter it without reading its names, which is enough to open a table by its name.
+    other_user_case("a home that cannot be entered is passed over, and told", 0o000,
+                    PASSED_OVER, "dirs_a"),
+    other_user_case("a home that can be read but not entered is passed over", 0o600,
+                    PASSED_OVER, "dirs_a"),
+    other_user_case("a home that can be entered but not read is searched", 0o111, b"", "home"),
+    other_user_case("a table that cannot be read ends the search", 0o700,
+                    b"init: cannot read the table {dir}/home/.local/share/phrasetools/hanlex.tab: "
+                    b"Permission denied\n", status=1, outputs={"out": None},
+                    modes={PLACES["home"][0] + "/hanlex.tab": 0o000}),
+    other_user_case("none found, a home that cannot be entered named as such", 0o000,
+                    missing_table([CLOSED_HOME, place("dirs_a"), place("beside")], advised=1),
+                    status=1, outputs={"out": None}, tables=["home"]),
+    other_user_case("--help names the place passed over", 0o000, args=["--help"],
+                    stdout=help_text("phrase_dump",
+                                     table_help(b"{dir}/a/phrasetools/hanlex.tab",
+                                                b"XDG_DATA_DIRS", 2, 3) +
+                                     b"           passed over: %s (%s)\n" % CLOSED_HOME,
+                                     CODE_PAGE)),
+    other_user_case("--help names a place that cannot be entered among those searched", 0o000,
+                    args=["--help"], tables=["home"],
+                    stdout=help_text("phrase_dump",
+                                     table_help_missing([CLOSED_HOME, place("dirs_a"),
+                                                         place("beside")]), CODE_PAGE)),
+]
+
+# Many places passed over: a run tells every one, --help the first seven and how many more.
+CLOSED_DIRS = ["c%d" % i for i in range(9)]
+CLOSED_PLACES = [CLOSED_HOME] + [(b"{dir}/%s/phrasetools" % d.encode(), b"XDG_DATA_DIRS" + CLOSED)
+                                 for d in CLOSED_DIRS]
+
+
+def many_closed_case(name, **kwargs):
+    return Case("search as another user: " + name, "phrase_dump", user=OTHER_USER,
+                env={"XDG_DATA_DIRS": ":".join("{dir}/" + d for d in CLOSED_DIRS + ["a"])},
+                unset=["HANLEX_DIR", "XDG_DATA_HOME"], program_dir="bin",
+                files=dict({"in": RECORD, PLACES["dirs_a"][0] + "/hanlex.tab": table(b"dirsa")},
+                           **{d: None for d in CLOSED_DIRS}),
+                modes=dict({"home": 0o000}, **{d: 0o000 for d in CLOSED_DIRS}),
+                windows="skip", **kwargs)
+
+
+CASES += [
+    many_closed_case("every place passed over is told",
+                     stderr=b"".join(b"%s (%s): any table there is passed over for "
+                                     b"{dir}/a/phrasetools/hanlex.tab\n" % p
+                                     for p in CLOSED_PLACES),
+                     outputs={"out": A + b"\tdirsa\r\n"}),
+    many_closed_case("--help with more places passed over than it shows", args=["--help"],
+                     stdout=help_text("phrase_dump",
+                                      table_help(b"{dir}/a/phrasetools/hanlex.tab",
+                                                 b"XDG_DATA_DIRS", 11, 12) +
+                                      b"".join(b"           passed over: %s (%s)\n" % p
+                                               for p in CLOSED_PLACES[:7]) +
+                                      b"           and 3 more places passed over\n",
+                                      CODE_PAGE)),
+]
+
+# HANLEX_DIR names the directory that holds hanlex.tab: naming the table itself, or any other
+# file, is told as such, with the directory to name when the file is its hanlex.tab.
+NAMES_A_FILE = (b"init: HANLEX_DIR names the file %s, not a directory: set it to the directory "
+                b"that holds hanlex.tab%s\n")
+
+
+def named_file_case(name, hanlex_dir, windows_dir, shown, directory):
+    files = {"in": RECORD, "hanlex/hanlex.tab": table(b"hanlex"), "notes.txt": b"notes\n"}
+    message = NAMES_A_FILE % (shown, b", " + directory if directory else b"")
+    windows_shown = shown.replace(b"{dir}/", b"{windir}\\").replace(b"/", b"\\")
+    windows_directory = directory.replace(b"{dir}/", b"{windir}\\") if directory else b""
+    return Case("search: HANLEX_DIR names " + name, "phrase_dump",
+                env={"HANLEX_DIR": hanlex_dir}, files=files, stderr=message, status=1,
+                outputs={"out": None},
+                windows={"env": {"HANLEX_DIR": windows_dir},
+                         "stderr": crlf(NAMES_A_FILE % (
+                             windows_shown,
+                             b", " + windows_directory if windows_directory else b""))})
+
+
+CASES += [
+    named_file_case("the table itself", "{dir}/hanlex/hanlex.tab",
+                    "{windir}\\hanlex\\hanlex.tab", b"{dir}/hanlex/hanlex.tab", b"{dir}/hanlex"),
+    named_file_case("the table, with a slash after it", "{dir}/hanlex/hanlex.tab/",
+                    "{windir}\\hanlex\\hanlex.tab\\", b"{dir}/hanlex/hanlex.tab",
+                    b"{dir}/hanlex"),
+    named_file_case("another file", "{dir}/notes.txt", "{windir}\\notes.txt",
+                    b"{dir}/notes.txt", None),
+    Case("search: --help with HANLEX_DIR naming a file", "phrase_dump", args=["--help"],
+         env={"HANLEX_DIR": "{dir}/notes.txt"}, files={"notes.txt": b"notes\n"},
+         stdout=help_text("phrase_dump",
+                          table_help_missing([(b"{dir}/notes.txt",
+                                               b"HANLEX_DIR; a file, not a directory")]),
+                          CODE_PAGE),
+         windows="skip"),
+]
+
+# The advice is pasted into a shell as it stands: nothing in a directory's name may expand there.
+ODD_HOME = "{dir}/it's $(touch made) `touch made` $HOME"
+CASES += [
+    Case("search: the advice expands nothing of HOME", "phrase_dump",
+         env={"HOME": ODD_HOME, "XDG_DATA_DIRS": "{dir}/a"}, unset=["HANLEX_DIR"],
+         program_dir="bin", files={"in": RECORD}, status=1, outputs={"out": None},
+         stderr=missing_table(
+             [(ODD_HOME.encode() + b"/.local/share/phrasetools", HOME_PLACE[1]), place("dirs_a"),
+              place("beside")],
+             command=b"mkdir -p '{dir}/it'\\''s $(touch made) `touch made` $HOME/.local/share/"
+                     b"phrasetools' && cp hanlex.tab '{dir}/it'\\''s $(touch made) `touch made` "
+                     b"$HOME/.local/share/phrasetools/'"),
+         windows="skip"),
+    # A directory that begins with "-" would be taken for an option.
+    Case("search: the advice for a directory beginning with -", "phrase_dump",
+         env={"HANLEX_DIR": "-tables"}, files={"in": RECORD}, status=1, outputs={"out": None},
+         stderr=missing_table([(b"-tables", b"HANLEX_DIR")], "set",
+                              command=b"mkdir -p './-tables' && cp hanlex.tab './-tables/'"),
+         windows="skip"),
+    # cmd expands %NAME% even between double quotes: a directory with a % is named for a copy
+    # by hand.
+    Case("search on Windows: the advice for a directory with a %", "phrase_dump",
+         files={"in": RECORD}, program_dir="bin%OS%", status=1, outputs={"out": None},
+         stderr=missing_table(WINDOWS_PLACES, windows=True,
+                              command=b"copy hanlex.tab there in Explorer (cmd would expand the "
+                                      b"% in the directory's name): {beside_program}"),
+         posix="skip"),
 ]
 
 # --help names the table a run would load and its place, or every place it looked in.
