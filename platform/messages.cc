@@ -6,8 +6,9 @@
 
 namespace {
 
-// Room for the longest message, the list of every place searched for the table.
-const size_t MESSAGE_BYTES = 32 * 1024;
+// Room for the longest part of a message that is written at once: a line naming a file and a
+// place, or a reason quoting a field.
+const size_t MESSAGE_BYTES = 8 * 1024;
 
 }  // namespace
 
