@@ -131,9 +131,16 @@ bool available_translated(Stream* stream) {
     return true;
 }
 
+// Text for standard output is the run's text, which the platform shows a console as characters.
+bool write_out(Stream* stream) {
+    if (stream->standard && stream->text) {
+        return platform_write_output(reinterpret_cast<const char*>(stream->buffer), stream->end);
+    }
+    return fwrite(stream->buffer, 1, stream->end, stream->file) == stream->end;
+}
+
 void flush(Stream* stream) {
-    if (stream->end > 0 && !stream->error &&
-        fwrite(stream->buffer, 1, stream->end, stream->file) != stream->end) {
+    if (stream->end > 0 && !stream->error && !write_out(stream)) {
         stream->error = true;
         note_failure(stream);
     }

@@ -6,8 +6,14 @@
 #include <cstdint>
 #include <cstdio>
 
-// Prepares the process before anything is read or written.
-void platform_start();
+// Prepares the process before anything is read or written, and gives the command line's arguments
+// as the programs hold every name: on Windows in UTF-8, taken from the wide command line (main's
+// own are in the ANSI code page, which holds few of the names a user may give).
+void platform_start(int* argc, char*** argv);
+
+// The value of an environment variable as the programs hold names (UTF-8 on Windows), valid for
+// the rest of the run; nullptr when it is not set.
+const char* platform_environment(const char* name);
 
 // What the system says of the code page of the process's text: on POSIX the locale value the C
 // library would use for characters (nullptr when none is set); on Windows the ANSI code page's
@@ -69,10 +75,29 @@ void platform_copy_command(const char* file_name, const char* directory, char* t
 // nothing says, and then messages carry characters as they stand.
 void platform_message_code_set(char* name, size_t size);
 
+// Whether messages mark the bytes of the run's text that they quote as they stand
+// (platform/messages.h): Windows, whose messages are UTF-8. POSIX messages carry them as they are.
+extern const bool PLATFORM_MARKS_BYTES;
+
+// Tells the platform which code page the run's text is in: code_page is the number of the run's
+// code page (936; 0 for the system's own), and utf8_text whether the echo and a listing on
+// standard output are UTF-8 instead. Windows shows such text in a console as the characters it is
+// made of, and reads the bytes that messages quote as they stand in the run's code page.
+void platform_use_code_page(uint32_t code_page, bool utf8_text);
+
 // Writes length bytes of a message to standard error, as the user's terminal reads them: the bytes
 // as they are (POSIX); on Windows the text is UTF-8, written to a console as wide characters and to
 // a file or pipe in the ANSI code page.
 void platform_write_error(const char* text, size_t length);
+
+// Writes length bytes of an answer to --help or --version to standard output, as
+// platform_write_error writes a message.
+void platform_write_answer(const char* text, size_t length);
+
+// Writes length bytes of the run's text (the echo, a listing) to standard output: the bytes as they
+// are, but to a Windows console as the characters they are in the code page that
+// platform_use_code_page named. False when they could not be written.
+bool platform_write_output(const char* text, size_t length);
 
 // Tells the user a message that stops the program: on standard error, as "caption: text", and
 // where nobody would see that, also in a window.
@@ -88,11 +113,16 @@ void platform_code_page_setting(char* text, size_t size);
 // Whether the system has iconv, to name as another way to convert text.
 extern const bool PLATFORM_HAS_ICONV;
 
+// Writes where the user reads more of a program and of the table, for --help: the man pages
+// (POSIX), or the manuals as text beside the program (Windows, which has no man).
+void platform_manual_advice(const char* program, char* text, size_t size);
+
 // How the user chooses a code page with double-byte characters.
 extern const char PLATFORM_CODE_PAGE_ADVICE[];
 
 // Opens the file name names for reading or writing (created, or emptied) in binary; nullptr, with
-// errno set, when it cannot be opened.
+// errno set, when it cannot be opened. Names are as the programs hold them: UTF-8 on Windows,
+// opened by their UTF-16 form, so that a name in any script can be.
 FILE* platform_open_file(const char* name, bool writing);
 
 // Standard input or standard output, made to pass bytes unchanged (Windows would otherwise turn
@@ -116,5 +146,6 @@ struct FileIdentity {
 // Identity of an open file.
 FileIdentity platform_identity_of_open_file(FILE* file);
 
-// Identity of the file that name leads to, links followed; FILE_MISSING when there is none.
+// Identity of the file that name (as platform_open_file takes it) leads to, links followed;
+// FILE_MISSING when there is none.
 FileIdentity platform_identity_of_name(const char* name);

@@ -21,6 +21,7 @@
 
 const char PLATFORM_PATH_SEPARATOR = '/';
 const bool PLATFORM_HAS_ICONV = true;
+const bool PLATFORM_MARKS_BYTES = false;
 const char PLATFORM_CODE_PAGE_ADVICE[] =
     "name the code page with --code-page (GBK, say), or choose a double-byte one in the locale, "
     "for example LC_ALL=zh_CN.GBK";
@@ -210,7 +211,11 @@ bool plain_word(const char* name) {
 
 }  // namespace
 
-void platform_start() {}
+void platform_start(int*, char***) {}
+
+const char* platform_environment(const char* name) {
+    return getenv(name);
+}
 
 SystemCodePage platform_system_code_page() {
     SystemCodePage system = {};
@@ -277,8 +282,22 @@ void platform_message_code_set(char* name, size_t size) {
              dot != nullptr ? dot + 1 : "");
 }
 
+void platform_use_code_page(uint32_t, bool) {}
+
 void platform_write_error(const char* text, size_t length) {
     fwrite(text, 1, length, stderr);
+}
+
+void platform_write_answer(const char* text, size_t length) {
+    fwrite(text, 1, length, stdout);
+}
+
+bool platform_write_output(const char* text, size_t length) {
+    return fwrite(text, 1, length, stdout) == length;
+}
+
+void platform_manual_advice(const char* program, char* text, size_t size) {
+    snprintf(text, size, "man %s, man 5 hanlex.tab", program);
 }
 
 void platform_report(const char* caption, const char* text) {

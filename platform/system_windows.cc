@@ -1,22 +1,88 @@
 // Windows: data lies in a system directory or beside the program, the code page is the system's
-// ANSI code page, and a message that stops a program started from Explorer is also shown
-// in a message box.
+// ANSI code page, and a message that stops a program started from Explorer is also shown in a
+// message box. Names are UTF-8 in the programs and UTF-16 in every call to the system, so that any
+// name a user gives can be opened; messages are UTF-8, shown in a console as wide characters and
+// written to a file or pipe in the ANSI code page (windows_output.cc).
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// shellapi.h needs the types of windows.h.
+#include <shellapi.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 #include "platform/messages.h"
 #include "platform/system.h"
+#include "platform/windows_text.h"
 
 const char PLATFORM_PATH_SEPARATOR = '\\';
 const bool PLATFORM_HAS_ICONV = false;
+const bool PLATFORM_MARKS_BYTES = true;
 const char PLATFORM_CODE_PAGE_ADVICE[] =
     "name the code page with --code-page (936, say), or choose a double-byte one as the language "
     "for non-Unicode programs, such as Chinese (Simplified), code page 936";
 
 namespace {
+
+// A name as Windows takes one: UTF-16 of at most 32767 units.
+const size_t NAME_UNITS = 32768;
+
+// The name in UTF-16 for a call to the system, in a buffer that the next call reuses; nullptr
+// when it is too long for any.
+const wchar_t* wide_name(const char* name) {
+    static wchar_t wide[NAME_UNITS];
+    return wide_of_utf8(name, wide, NAME_UNITS) ? wide : nullptr;
+}
+
+// A directory that the system wrote in UTF-16 into wide (room units), as it returned its length:
+// 0 when it wrote none, room or more when it did not fit. Writes it in UTF-8 into text (size
+// bytes) and returns its length; 0 when there is none or it does not fit.
+uint32_t utf8_directory(const wchar_t* wide, uint32_t length, uint32_t room, char* text,
+                        uint32_t size) {
+    size_t written = 0;
+    if (length == 0 || length >= room || !utf8_of_wide(wide, length, text, size, &written)) {
+        return 0;
+    }
+    return static_cast<uint32_t>(written);
+}
+
+// The command line in UTF-8: every argument after the one before, each NUL-terminated. A command
+// line holds at most 32767 UTF-16 units, each at most 3 bytes in UTF-8, and an argument takes two
+// of them with the blank after it.
+const size_t ARGUMENTS_MAX = 16384;
+const size_t ARGUMENT_BYTES = 3 * 32768 + ARGUMENTS_MAX;
+
+// Takes the arguments from the wide command line, split by the system's rules for a command line
+// (CommandLineToArgvW), in place of main's; keeps main's when the system cannot give them.
+void take_wide_arguments(int* argc, char*** argv) {
+    static char text[ARGUMENT_BYTES];
+    static char* arguments[ARGUMENTS_MAX + 1];
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) {
+        return;
+    }
+    size_t used = 0;
+    int taken = 0;
+    for (; taken < count && taken < static_cast<int>(ARGUMENTS_MAX); ++taken) {
+        size_t length = 0;
+        if (!utf8_of_wide(wide[taken], wcslen(wide[taken]), text + used, sizeof text - used,
+                          &length)) {
+            break;
+        }
+        arguments[taken] = text + used;
+        used += length + 1;
+    }
+    LocalFree(wide);
+    if (taken == count) {
+        arguments[count] = nullptr;
+        *argc = count;
+        *argv = arguments;
+    }
+}
 
 FileIdentity identity_of_handle(HANDLE handle) {
     BY_HANDLE_FILE_INFORMATION info;
@@ -49,21 +115,29 @@ const KnownDirectory& known_directory(KnownDirectory* directory, FindDirectory f
     return *directory;
 }
 
+// Room for a directory as the system writes it, in UTF-16 units.
+const uint32_t DIRECTORY_UNITS = PLATFORM_PATH_BYTES;
+
 uint32_t system_directory(char* text, uint32_t size) {
-    return GetSystemDirectoryA(text, size);
+    wchar_t wide[DIRECTORY_UNITS];
+    return utf8_directory(wide, GetSystemDirectoryW(wide, DIRECTORY_UNITS), DIRECTORY_UNITS, text,
+                          size);
 }
 
 // A 64-bit Windows has two system directories, and a 32-bit program sees SysWOW64 by the name
 // System32: each build also searches the other one, under the name that reaches it.
 uint32_t other_system_directory(char* text, uint32_t size) {
+    wchar_t wide[DIRECTORY_UNITS];
     if (sizeof(void*) == 8) {
-        return GetSystemWow64DirectoryA(text, size);
+        return utf8_directory(wide, GetSystemWow64DirectoryW(wide, DIRECTORY_UNITS),
+                              DIRECTORY_UNITS, text, size);
     }
     BOOL wow64 = FALSE;
     if (!IsWow64Process(GetCurrentProcess(), &wow64) || !wow64) {
         return 0;
     }
-    uint32_t length = GetWindowsDirectoryA(text, size);
+    uint32_t length = utf8_directory(wide, GetWindowsDirectoryW(wide, DIRECTORY_UNITS),
+                                     DIRECTORY_UNITS, text, size);
     int written =
         length > 0 && length < size ? snprintf(text + length, size - length, "\\Sysnative") : 0;
     return written > 0 ? length + written : 0;
@@ -71,14 +145,15 @@ uint32_t other_system_directory(char* text, uint32_t size) {
 
 // The directory of the program's file, with the separator at its end.
 uint32_t program_directory(char* text, uint32_t size) {
-    uint32_t length = GetModuleFileNameA(nullptr, text, size);
-    if (length >= size) {
+    wchar_t wide[DIRECTORY_UNITS];
+    uint32_t length = GetModuleFileNameW(nullptr, wide, DIRECTORY_UNITS);
+    if (length >= DIRECTORY_UNITS) {
         return 0;
     }
-    while (length > 0 && text[length - 1] != '\\') {
+    while (length > 0 && wide[length - 1] != L'\\') {
         --length;
     }
-    return length;
+    return utf8_directory(wide, length, DIRECTORY_UNITS, text, size);
 }
 
 struct PlaceKind {
@@ -102,7 +177,46 @@ KnownDirectory KnownDirectories[sizeof PLACE_KINDS / sizeof PLACE_KINDS[0]];
 
 }  // namespace
 
-void platform_start() {}
+void platform_start(int* argc, char*** argv) {
+    take_wide_arguments(argc, argv);
+}
+
+// Each variable asked for keeps its value for the rest of the run; a few are ever asked for, and
+// one past them takes the last place. The system's wide environment holds every value as it was
+// set: the run-time's wide copy of a program with main is made from the ANSI one, which does not.
+const char* platform_environment(const char* name) {
+    struct Variable {
+        char name[32];
+        const char* found;
+        char value[3 * NAME_UNITS];
+    };
+    const uint32_t VARIABLES = 4;
+    static Variable variables[VARIABLES];
+    static uint32_t count = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (strcmp(variables[i].name, name) == 0) {
+            return variables[i].found;
+        }
+    }
+    Variable& variable = variables[count < VARIABLES ? count++ : VARIABLES - 1];
+    snprintf(variable.name, sizeof variable.name, "%s", name);
+    variable.found = nullptr;
+    static wchar_t wide_value[NAME_UNITS];
+    wchar_t wide_variable[sizeof variable.name];
+    if (!wide_of_utf8(name, wide_variable, sizeof variable.name)) {
+        return nullptr;
+    }
+    // An empty value reads as a length of 0 too, without the error of a variable not set.
+    SetLastError(ERROR_SUCCESS);
+    DWORD length = GetEnvironmentVariableW(wide_variable, wide_value, NAME_UNITS);
+    bool set = length > 0 || GetLastError() != ERROR_ENVVAR_NOT_FOUND;
+    size_t written = 0;
+    if (set && length < NAME_UNITS &&
+        utf8_of_wide(wide_value, length, variable.value, sizeof variable.value, &written)) {
+        variable.found = variable.value;
+    }
+    return variable.found;
+}
 
 SystemCodePage platform_system_code_page() {
     SystemCodePage system = {};
@@ -133,7 +247,8 @@ bool platform_next_data_place(DataPlaceWalk* walk, DataPlace* place) {
 // bypass traverse checking), so a lookup is refused only where the file's attributes cannot be
 // read: that is as far as anyone can tell.
 bool platform_cannot_look_for(const char* name) {
-    return GetFileAttributesA(name) == INVALID_FILE_ATTRIBUTES &&
+    const wchar_t* wide = wide_name(name);
+    return wide != nullptr && GetFileAttributesW(wide) == INVALID_FILE_ATTRIBUTES &&
            GetLastError() == ERROR_ACCESS_DENIED;
 }
 
@@ -149,30 +264,19 @@ void platform_copy_command(const char* file_name, const char* directory, char* t
     }
     // Only administrators may write below the Windows directory, where the system directories are.
     char windows[PLATFORM_PATH_BYTES];
-    uint32_t length = GetWindowsDirectoryA(windows, sizeof windows);
-    bool protected_place =
-        length > 0 && length < sizeof windows && _strnicmp(directory, windows, length) == 0;
+    wchar_t wide[PLATFORM_PATH_BYTES];
+    uint32_t length = utf8_directory(wide, GetWindowsDirectoryW(wide, PLATFORM_PATH_BYTES),
+                                     PLATFORM_PATH_BYTES, windows, sizeof windows);
+    bool protected_place = length > 0 && _strnicmp(directory, windows, length) == 0;
     snprintf(text, size, "copy %s \"%s\\\"%s", file_name, directory,
              protected_place ? "   (in a cmd run as administrator)" : "");
 }
 
-// Messages carry characters as they stand for now: UTF-8 and wide console output are to come.
-void platform_message_code_set(char* name, size_t size) {
-    snprintf(name, size, "%s", "");
-}
-
-// The text is written as it is for now: UTF-8 file names and wide console output are to come.
-void platform_write_error(const char* text, size_t length) {
-    fwrite(text, 1, length, stderr);
-}
-
-// A console that holds this process alone was made for it: the program was started from
-// Explorer, and its window closes when it ends, before anyone can read the message there.
-void platform_show_report(const char* caption, const char* text) {
-    DWORD processes[2];
-    if (GetConsoleProcessList(processes, 2) == 1) {
-        MessageBoxA(nullptr, text, caption, 0);
-    }
+void platform_manual_advice(const char* program, char* text, size_t size) {
+    snprintf(text, size,
+             "in the folder manuals beside the program, %s.1.txt and\n"
+             "      hanlex.tab.5.txt",
+             program);
 }
 
 void platform_report(const char* caption, const char* text) {
@@ -187,7 +291,11 @@ FileIdentity platform_identity_of_open_file(FILE* file) {
 // Opening with no access right reads the file's information without locking anyone out; backup
 // semantics lets a directory open too.
 FileIdentity platform_identity_of_name(const char* name) {
-    HANDLE handle = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    const wchar_t* wide = wide_name(name);
+    if (wide == nullptr) {
+        return {FILE_MISSING, 0, 0};
+    }
+    HANDLE handle = CreateFileW(wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return {FILE_MISSING, 0, 0};
@@ -202,7 +310,12 @@ void platform_code_page_setting(char* text, size_t size) {
 }
 
 FILE* platform_open_file(const char* name, bool writing) {
-    return fopen(name, writing ? "wb" : "rb");
+    const wchar_t* wide = wide_name(name);
+    if (wide == nullptr) {
+        errno = ENAMETOOLONG;
+        return nullptr;
+    }
+    return _wfopen(wide, writing ? L"wb" : L"rb");
 }
 
 FILE* platform_standard_stream(bool output) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "phrase/phrase_record.h"
+#include "platform/messages.h"
 #include "text/multibyte.h"
 
 SyllableEntry SyllableTable[ROW_COUNT][ROW_SLOTS];
@@ -229,8 +230,9 @@ void syllable_names(const uint16_t* indices, uint32_t count, char* names) {
         const char* separator = i > 0 ? ", " : "";
         size_t length = 0;
         const char* text = syllable_text_of(indices[i], &length);
-        int written = text != nullptr ? snprintf(names + at, TABLE_NAMES_BYTES - at, "%s%.*s",
-                                                 separator, static_cast<int>(length), text)
+        char quoted[message_bytes_room(SYLLABLE_BYTES)];
+        int written = text != nullptr ? snprintf(names + at, TABLE_NAMES_BYTES - at, "%s%s",
+                                                 separator, message_bytes(text, length, quoted))
                                       : snprintf(names + at, TABLE_NAMES_BYTES - at, "%s%u",
                                                  separator, indices[i]);
         at += written > 0 ? static_cast<size_t>(written) : 0;

@@ -29,17 +29,17 @@ struct ProblemText {
 const ProblemText PROBLEM_TEXTS[] = {
     {ENTRY_NO_TOKEN, "line without a syllable: index %u left unused"},
     {ENTRY_NOT_A_LETTER,
-     "syllable \"%.*s\" does not begin with a letter a to z: index %u is given to no syllable "
+     "syllable \"%s\" does not begin with a letter a to z: index %u is given to no syllable "
      "and its characters to none"},
     {ENTRY_TOO_LONG,
-     "syllable \"%.*s\" is longer than 7 bytes: index %u is given to no syllable and its "
+     "syllable \"%s\" is longer than 7 bytes: index %u is given to no syllable and its "
      "characters to none"},
     {ENTRY_ROW_FULL,
-     "row of \"%.*s\" already holds 41 syllables: index %u is given to no syllable and its "
+     "row of \"%s\" already holds 41 syllables: index %u is given to no syllable and its "
      "characters to none"},
-    {ENTRY_INDEX_TOO_LARGE, "syllable \"%.*s\": index %u is above 65535: not stored"},
-    {ENTRY_LIST_CUT, "characters of \"%.*s\" cut to 944 bytes (index %u)"},
-    {ENTRY_NO_LIST_SLOT, "syllable \"%.*s\": index %u is above 420: its characters are not kept"},
+    {ENTRY_INDEX_TOO_LARGE, "syllable \"%s\": index %u is above 65535: not stored"},
+    {ENTRY_LIST_CUT, "characters of \"%s\" cut to 944 bytes (index %u)"},
+    {ENTRY_NO_LIST_SLOT, "syllable \"%s\": index %u is above 420: its characters are not kept"},
 };
 
 const size_t SHOWN_SYLLABLE_BYTES = 40;
@@ -47,7 +47,9 @@ const size_t SHOWN_SYLLABLE_BYTES = 40;
 void warn_entry(const char* path, uint32_t line_number, const char* line, uint32_t problems) {
     const char* syllable = line;
     size_t length = entry_syllable(line, &syllable);
-    int shown = length > SHOWN_SYLLABLE_BYTES ? SHOWN_SYLLABLE_BYTES : static_cast<int>(length);
+    // The syllable is quoted as it stands in the table, whatever bytes it holds.
+    char shown[message_bytes_room(SHOWN_SYLLABLE_BYTES)];
+    message_bytes(syllable, length > SHOWN_SYLLABLE_BYTES ? SHOWN_SYLLABLE_BYTES : length, shown);
     for (const ProblemText& problem : PROBLEM_TEXTS) {
         if ((problems & problem.problem) == 0) {
             continue;
@@ -56,7 +58,7 @@ void warn_entry(const char* path, uint32_t line_number, const char* line, uint32
         if (problem.problem == ENTRY_NO_TOKEN) {
             tell(problem.text, last_entry_index());
         } else {
-            tell(problem.text, shown, syllable, last_entry_index());
+            tell(problem.text, shown, last_entry_index());
         }
         tell("\n");
     }
@@ -64,12 +66,14 @@ void warn_entry(const char* path, uint32_t line_number, const char* line, uint32
         // Stored phrase files rely on the indices the rows give, so the rule stays; the user
         // is told which syllable is lost.
         SyllableEntry lost = last_overwritten_entry();
+        char lost_shown[message_bytes_room(sizeof lost.text)];
         tell(
-            "%s:%u: syllable \"%.*s\" (index %u) overwrites \"%s\" (index %u): the lines of "
+            "%s:%u: syllable \"%s\" (index %u) overwrites \"%s\" (index %u): the lines of "
             "letter %c came back after another letter, so index %u is no longer in the "
             "table\n",
-            path, line_number, shown, syllable, last_entry_index(), lost.text, lost.index,
-            syllable[0], lost.index);
+            path, line_number, shown, last_entry_index(),
+            message_bytes(lost.text, strlen(lost.text), lost_shown), lost.index, syllable[0],
+            lost.index);
     }
 }
 

@@ -50,7 +50,7 @@ char place_byte(const DataPlace& place, uint32_t at) {
 
 // HANLEX_DIR when it is set and not empty: then it is the only place searched.
 const char* named_directory() {
-    const char* value = getenv("HANLEX_DIR");
+    const char* value = platform_environment("HANLEX_DIR");
     return value != nullptr && value[0] != '\0' ? value : nullptr;
 }
 
@@ -215,7 +215,7 @@ void tell_kept(StopMessage* message, const char* format, ...) {
     bool named = named_directory() != nullptr;
     tell_kept(&message, "\n%s",
               named ? "HANLEX_DIR is set, so no other place is searched."
-              : getenv("HANLEX_DIR") != nullptr
+              : platform_environment("HANLEX_DIR") != nullptr
                   ? "HANLEX_DIR is set but empty, so the usual places are searched."
                   : "HANLEX_DIR is not set, so the usual places are searched.");
     const char* where = nullptr;
@@ -305,11 +305,11 @@ void show_passed_over(const TableSearch& search) {
             continue;
         }
         describe_table_place(place, line, sizeof line);
-        printf("           passed over: %s\n", line);
+        say("           passed over: %s\n", line);
         ++shown;
     }
     if (more > 0) {
-        printf("           and %u more places passed over\n", more);
+        say("           and %u more places passed over\n", more);
     }
 }
 
@@ -408,23 +408,23 @@ void show_table_search() {
     }
     uint32_t count = count_table_places();
     if (search.found != TABLE_MISSING) {
-        printf("Table:     %s%s%s\n", search.path,
-               search.found == TABLE_UNREADABLE ? ", which cannot be read: " : "",
-               search.found == TABLE_UNREADABLE ? strerror(search.error_number) : "");
-        printf("           (%s; place %u of %u in the search order)\n", search.origin,
-               search.place + 1, count);
+        say("Table:     %s%s%s\n", search.path,
+            search.found == TABLE_UNREADABLE ? ", which cannot be read: " : "",
+            search.found == TABLE_UNREADABLE ? strerror(search.error_number) : "");
+        say("           (%s; place %u of %u in the search order)\n", search.origin,
+            search.place + 1, count);
         show_passed_over(search);
         return;
     }
     uint32_t shown = count <= HELP_PLACE_LINES ? count : HELP_PLACE_LINES - 1;
-    printf("Table:     none found; searched, in this order:\n");
+    say("Table:     none found; searched, in this order:\n");
     TablePlaceWalk walk = {};
     DataPlace place;
     for (uint32_t number = 0; number < shown && next_table_place(&walk, &place); ++number) {
         describe_table_place(place, line, sizeof line);
-        printf("           %s\n", line);
+        say("           %s\n", line);
     }
     if (shown < count) {
-        printf("           and %u more, which a run without a table lists\n", count - shown);
+        say("           and %u more, which a run without a table lists\n", count - shown);
     }
 }

@@ -144,6 +144,23 @@ bool is_empty_cell(const CellRun (&runs)[COUNT], uint8_t lead, uint8_t trail) {
 
 }  // namespace
 
+uint32_t code_page_number(CodePageId id) {
+    switch (id) {
+        case CODE_PAGE_GBK:
+            return 936;
+        case CODE_PAGE_BIG5:
+            return 950;
+        case CODE_PAGE_SHIFT_JIS:
+            return 932;
+        case CODE_PAGE_UHC:
+            return 949;
+        case CODE_PAGE_JOHAB:
+            return 1361;
+        default:
+            return 0;
+    }
+}
+
 bool code_page_of_name(const char* name, size_t length, CodePage* code_page) {
     const KnownName* known = known_name(name, length);
     if (known == nullptr) {

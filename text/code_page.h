@@ -57,6 +57,10 @@ CodePage code_page_of_number(uint32_t number, const uint8_t* lead_byte_pairs, ui
 // page (Windows).
 CodePage code_page_of_system(const SystemCodePage& system);
 
+// The number of a code page of an id, as Windows and IBM number them (936 for GBK); 0 for
+// CODE_PAGE_NONE and CODE_PAGE_OTHER, which have none known here.
+uint32_t code_page_number(CodePageId id);
+
 // Makes code_page the one in force: its lead bytes those of the multibyte routines.
 void use_code_page(const CodePage& code_page);
 

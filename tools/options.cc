@@ -1,5 +1,6 @@
 #include "tools/options.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/messages.h"
@@ -195,16 +196,16 @@ OptionsVerdict parse_options(int argc, char** argv, const char* program, OptionU
     return OPTIONS_RUN;
 }
 
-void show_options(FILE* out, OptionUse use) {
+void show_options(OptionUse use) {
     const int NAME_COLUMNS = 18;
     char name[64];
-    fprintf(out, "Options:\n");
+    say("Options:\n");
     for (const OptionSpec& option : OPTIONS) {
         if ((option.use & use) != 0) {
             snprintf(name, sizeof name, "--%s=%s", option.name, option.value);
-            fprintf(out, "  %-*s %s\n", NAME_COLUMNS, name, option.help);
+            say("  %-*s %s\n", NAME_COLUMNS, name, option.help);
         }
     }
-    fprintf(out, "  %-*s %s\n", NAME_COLUMNS, "-",
-            "as a file name: standard input or output; -- ends options");
+    say("  %-*s %s\n", NAME_COLUMNS, "-",
+        "as a file name: standard input or output; -- ends options");
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 
 #include "text/code_page.h"
 #include "text/text_form.h"
@@ -36,8 +35,8 @@ enum OptionsVerdict : uint8_t { OPTIONS_RUN, OPTIONS_HELP, OPTIONS_VERSION, OPTI
 OptionsVerdict parse_options(int argc, char** argv, const char* program, OptionUse use,
                              Options* options);
 
-// Writes the lines of --help that list the options of use.
-void show_options(FILE* out, OptionUse use);
+// Writes the lines of --help that list the options of use, to standard output.
+void show_options(OptionUse use);
 
 // Whether a file name means standard input or output.
 inline bool is_standard_stream_name(const char* name) {

@@ -147,9 +147,10 @@ void tell_unknown_syllable(const LineSource& source, const Field& field) {
     const char* text = index != 0 ? syllable_text_of(index, &length) : nullptr;
     char shown[SHOWN_TEXT_BYTES];
     shown_text(field.start, field.length, shown);
+    char quoted[message_bytes_room(SYLLABLE_BYTES)];
     if (text != nullptr) {
-        tell_reason(source, "syllable \"%s\" is not in the table; \"%.*s\" is", shown,
-                    static_cast<int>(length), text);
+        tell_reason(source, "syllable \"%s\" is not in the table; \"%s\" is", shown,
+                    message_bytes(text, length, quoted));
     } else {
         tell_reason(source, "syllable \"%s\" is not in the table", shown);
     }
@@ -350,11 +351,14 @@ void tell_respelled(const char* input_name) {
     size_t length = 0;
     const char* text = syllable_text_of(Respelled.first_index, &length);
     char count[NUMBER_BYTES];
+    char first[message_bytes_room(sizeof Respelled.first)];
+    char quoted[message_bytes_room(SYLLABLE_BYTES)];
     tell(
-        "%s: %s syllable%s read as the table spells u-umlaut, first \"%s\" as \"%.*s\" on line "
+        "%s: %s syllable%s read as the table spells u-umlaut, first \"%s\" as \"%s\" on line "
         "%" PRIu64 "\n",
         input_name, grouped_number(Respelled.count, count), Respelled.count == 1 ? "" : "s",
-        Respelled.first, static_cast<int>(length), text, Respelled.first_line);
+        message_bytes(Respelled.first, strlen(Respelled.first), first),
+        message_bytes(text, length, quoted), Respelled.first_line);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/messages.h"
 #include "platform/system.h"
 #include "text/code_page.h"
 #include "text/code_page_map.h"
@@ -45,6 +46,17 @@ size_t put_single(uint8_t byte, char* shown) {
     return 1;
 }
 
+// A byte as it stands: a byte of 0x80 and above as messages carry it (marked on Windows).
+size_t put_byte(uint8_t byte, char* shown) {
+    return byte < 0x80 ? put_single(byte, shown) : put_message_byte(byte, shown);
+}
+
+// A byte of code page text that a UTF-8 terminal cannot show as a character: escaped, or where
+// messages carry such bytes marked, as it stands, so that a file or pipe gets it as it was.
+size_t put_no_character(uint8_t byte, char* shown) {
+    return PLATFORM_MARKS_BYTES ? put_byte(byte, shown) : put_escaped(byte, shown);
+}
+
 // How many bytes the character at text takes in the code page: a lead byte goes with the byte
 // after it; where the code page has none, any byte of 0x80 and above does, as the phrase file's
 // characters are pairs.
@@ -57,18 +69,19 @@ size_t pair_length(const char* text, size_t length) {
 // Puts the code page's character of bytes bytes at text: converted to UTF-8 for such a terminal.
 size_t put_code_page_character(const char* text, size_t bytes, char* shown) {
     uint8_t first = static_cast<uint8_t>(text[0]);
+    uint8_t second = bytes == 2 ? static_cast<uint8_t>(text[1]) : 0;
     if (bytes == 1) {
-        return first < 0x80 || Terminal != TERMINAL_UTF8 ? put_single(first, shown)
-                                                         : put_escaped(first, shown);
+        return first < 0x80 || Terminal != TERMINAL_UTF8 ? put_byte(first, shown)
+                                                         : put_no_character(first, shown);
     }
     if (Terminal != TERMINAL_UTF8) {
-        shown[0] = text[0];
-        return 1 + put_single(static_cast<uint8_t>(text[1]), shown + 1);
+        size_t at = put_byte(first, shown);
+        return at + put_byte(second, shown + at);
     }
-    uint32_t code_point =
-        pair_to_unicode(current_code_page().id, first, static_cast<uint8_t>(text[1]));
+    uint32_t code_point = pair_to_unicode(current_code_page().id, first, second);
     if (code_point == 0) {
-        return put_escaped(first, shown) + put_escaped(static_cast<uint8_t>(text[1]), shown + 4);
+        size_t at = put_no_character(first, shown);
+        return at + put_no_character(second, shown + at);
     }
     return utf8_encode(code_point, shown);
 }

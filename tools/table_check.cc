@@ -46,12 +46,13 @@ void tell_table_check(const char* input_name, uint64_t phrases, const char* wher
     size_t length = 0;
     const char* syllable = syllable_text_of(Check.first_index, &length);
     char character[SHOWN_TEXT_BYTES];
+    char quoted[message_bytes_room(SYLLABLE_BYTES)];
     tell(
         "%s: %s of %s phrases %s a character that the table does not list under its "
-        "syllable, first %s under %.*s %s",
+        "syllable, first %s under %s %s",
         input_name, grouped_number(Check.unlisted, unlisted), grouped_number(phrases, all),
         Check.unlisted == 1 ? "has" : "have",
         shown_text(Check.first_character, sizeof Check.first_character, character),
-        static_cast<int>(length), syllable != nullptr ? syllable : "?", where);
+        syllable != nullptr ? message_bytes(syllable, length, quoted) : "?", where);
     tell("%s\n", another_table_question(Check.unlisted + strangers, phrases));
 }

@@ -44,28 +44,28 @@ int show_help(const Tool& tool) {
     char setting[TABLE_LINE_BYTES];
     platform_code_page_setting(setting, sizeof setting);
     const char* code_page = current_code_page().name;
-    printf(USAGE, tool.name);
-    printf("%s\n", tool.summary);
-    show_options(stdout, tool.use);
-    printf("\n");
+    say(USAGE, tool.name);
+    say("%s\n", tool.summary);
+    show_options(tool.use);
+    say("\n");
     show_table_search();
-    printf("Code page: %s, %s (%s)\n", code_page[0] != '\0' ? code_page : "none named",
-           has_lead_bytes() ? "with double-byte characters" : "no double-byte characters", setting);
-    printf(
-        "           (--code-page; else POSIX: the first of LC_ALL, LC_CTYPE, LANG that\n"
+    say("Code page: %s, %s (%s)\n", code_page[0] != '\0' ? code_page : "none named",
+        has_lead_bytes() ? "with double-byte characters" : "no double-byte characters", setting);
+    say("           (--code-page; else POSIX: the first of LC_ALL, LC_CTYPE, LANG that\n"
         "           is set, such as LC_ALL=zh_CN.GBK; Windows: the ANSI code page)\n\n");
-    printf(
-        "Exit status: 0 when the run completed with nothing to report; 1 after a usage\n"
+    say("Exit status: 0 when the run completed with nothing to report; 1 after a usage\n"
         "error, a missing table, a file that cannot be opened, read or written%s.\n\n",
         tool.failures);
-    printf("More: man %s, man 5 hanlex.tab\n", tool.name);
+    char more[2 * TABLE_LINE_BYTES];
+    platform_manual_advice(tool.name, more, sizeof more);
+    say("More: %s\n", more);
     return finish_answer();
 }
 
 int show_version(const Tool& tool) {
-    printf("%s (phrasetools) %s\n", tool.name, PHRASETOOLS_VERSION);
-    printf("Copyright (c) 2026 the phrasetools authors\n");
-    printf("License: MIT; free to use, copy, change and pass on, with no warranty\n");
+    say("%s (phrasetools) %s\n", tool.name, PHRASETOOLS_VERSION);
+    say("Copyright (c) 2026 the phrasetools authors\n");
+    say("License: MIT; free to use, copy, change and pass on, with no warranty\n");
     return finish_answer();
 }
 
@@ -88,6 +88,7 @@ bool prepare_text_side(const Tool& tool, const Options& options) {
     if (options.text.encoding == ENCODING_UTF8) {
         prepare_text_conversion(code_page.id);
     }
+    platform_use_code_page(code_page_number(code_page.id), options.text.encoding == ENCODING_UTF8);
     start_shown_text();
     return true;
 }
@@ -95,7 +96,7 @@ bool prepare_text_side(const Tool& tool, const Options& options) {
 }  // namespace
 
 int tool_main(int argc, char** argv, const Tool& tool) {
-    platform_start();
+    platform_start(&argc, &argv);
     use_code_page(code_page_of_system(platform_system_code_page()));
     const char* program = argc > 0 ? argv[0] : tool.name;
     if (argc == 2 && platform_is_help_option(argv[1])) {
@@ -132,13 +133,14 @@ const char* shown_file_name(const char* name, bool output) {
     return output ? "(standard output)" : "(standard input)";
 }
 
+// The echo is the run's text: a failure to write it shows in standard output's error indicator.
 void echo_bytes(const char* bytes, size_t length) {
-    fwrite(bytes, 1, length, stdout);
+    platform_write_output(bytes, length);
 }
 
 void echo_line(const char* line, size_t length) {
-    fwrite(line, 1, length, stdout);
-    putc('\n', stdout);
+    platform_write_output(line, length);
+    platform_write_output("\n", 1);
 }
 
 bool open_input(Stream* input, const char* input_name, StreamMode mode) {

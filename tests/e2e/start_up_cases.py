@@ -49,7 +49,15 @@ def options_text(program):
             b"  -                  as a file name: standard input or output; -- ends options\n")
 
 
-def help_text(program, table, code_page):
+# Where --help sends a user for more: the man pages, or on Windows the manuals beside the program.
+def more_text(program, windows):
+    if windows:
+        return (b"More: in the folder manuals beside the program, " + program.encode() +
+                b".1.txt and\n      hanlex.tab.5.txt\n")
+    return b"More: man " + program.encode() + b", man 5 hanlex.tab\n"
+
+
+def help_text(program, table, code_page, windows=False):
     return (USAGE.replace(b"{program}", program.encode()) + SUMMARIES[program] + b"\n" +
             options_text(program) + b"\n" + table +
             b"Code page: " + code_page + b"\n" +
@@ -57,8 +65,7 @@ def help_text(program, table, code_page):
             b"           is set, such as LC_ALL=zh_CN.GBK; Windows: the ANSI code page)\n\n"
             b"Exit status: 0 when the run completed with nothing to report; 1 after a usage\n"
             b"error, a missing table, a file that cannot be opened, read or written" +
-            FAILURES.get(program, b"") + b".\n\n" +
-            b"More: man " + program.encode() + b", man 5 hanlex.tab\n")
+            FAILURES.get(program, b"") + b".\n\n" + more_text(program, windows))
 
 
 
@@ -73,7 +80,8 @@ CASES = []
 for program in PROGRAMS:
     # --help and --version answer without a table, without HANLEX_DIR, and touch no file.
     windows_help = crlf(help_text(program, table_help_missing(WINDOWS_PLACES),
-                                  b"CP936, with double-byte characters (ANSI code page 936)"))
+                                  b"CP936, with double-byte characters (ANSI code page 936)",
+                                  windows=True))
     CASES += [
         Case(program + " --help", program, args=["--help"], unset=["HANLEX_DIR"],
              stdout=help_text(program, table_help_missing(POSIX_PLACES),
@@ -87,7 +95,8 @@ for program in PROGRAMS:
                       "files": {"hanlex/hanlex.tab": TABLE},
                       "stdout": crlf(help_text(
                           program, table_help(b"{windir}\\hanlex\\hanlex.tab", b"HANLEX_DIR", 1, 1),
-                          b"CP1252, no double-byte characters (ANSI code page 1252)"))}),
+                          b"CP1252, no double-byte characters (ANSI code page 1252)",
+                          windows=True))}),
         Case(program + " /? is help on Windows, a file name elsewhere", program, args=["/?"],
              stderr=USAGE_ERROR, status=1,
              windows={"stdout": windows_help, "stderr": b"", "status": 0}),

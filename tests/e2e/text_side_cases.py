@@ -36,6 +36,14 @@ def run(name, program, args, files, outputs=None, stdout=b"", stderr=b"", status
                 reasons=reasons, **kwargs)
 
 
+def on_windows(case, shown, written):
+    """The case, with Windows' standard error as a file or pipe gets it there, shown written
+    otherwise: in the ANSI code page (936 under the tests), which writes a character that it
+    lacks as "?", and the code page's bytes that are no character as they stood."""
+    case.windows = {"stderr": case.stderr.replace(shown, written).replace(b"\n", b"\r\n")}
+    return case
+
+
 def single(character, code, at):
     return (b'%s (U+%04X) at byte %d would be a single byte in the phrase: phrases are whole '
             b'double-byte characters' % (character, code, at))
@@ -80,14 +88,15 @@ CASES = [
         stdout=utf8("中国\tzhong guo\t-1\n"),
         reasons=[(1, b"a negative weight: Rime's mark of an entry deleted")]),
     # What the code page cannot hold is told, by its U+ code, and echoed as it stands.
-    run("phrase_from_chars from UTF-8, and what GBK cannot hold", "phrase_from_chars",
+    on_windows(run(
+        "phrase_from_chars from UTF-8, and what GBK cannot hold", "phrase_from_chars",
         [GBK, "--encoding=UTF-8", "in", "out"],
         {"in": utf8("中国\n㳇国\n中 国\n中国x\n") + b"\xe4\xb8\n" + utf8("你好\n")},
         {"out": ZHONG_GUO + NI_HAO},
         stdout=utf8("㳇国\n中 国\n中国x\n") + b"\xe4\xb8\n",
         reasons=[(2, utf8("㳇") + b" (U+3CC7) at byte 1 has no GBK form"),
                  (3, single(b"a blank", 0x20, 4)), (4, single(b'"x"', 0x78, 7)),
-                 (5, b"\\xE4\\xB8 at byte 1 is no UTF-8 character")]),
+                 (5, b"\\xE4\\xB8 at byte 1 is no UTF-8 character")]), utf8("㳇"), b"?"),
     # A character of several syllables is named in UTF-8 for a UTF-8 terminal.
     run("phrase_from_chars names characters in the terminal's UTF-8", "phrase_from_chars",
         [GBK, "in", "out"], {"in": gbk("中国\n银行\n")}, {"out": ZHONG_GUO},
@@ -124,7 +133,7 @@ CASES = [
                b"code page: name the phrase file's with --code-page (GBK, BIG5, SHIFT_JIS, UHC "
                b"or JOHAB)\n", windows="skip"),
     # A phrase that UTF-8 cannot carry back is not listed, and told.
-    run("phrase_dump leaves out a phrase with no UTF-8 form", "phrase_dump",
+    on_windows(run("phrase_dump leaves out a phrase with no UTF-8 form", "phrase_dump",
         [GBK, "--encoding=UTF-8", "in", "out"],
         {"in": ZHONG_GUO + record(b"x" + gbk("国")[1:] + gbk("国"), [8, 1]) +
          record(b"\x81\x7f", [1])},
@@ -135,7 +144,7 @@ CASES = [
                b"in: 2 of 3 records are not listed: their phrases have no form in UTF-8\n"
                b"in: 2 of 3 phrases have a character that the table does not list under its "
                b"syllable, first x\\xFA under zhong in the record at byte 10; were they made "
-               b"with another table?\n"),
+               b"with another table?\n"), b"x\\xFA", b"x\xfa"),
     # Rime would store a reading cut short: a record with a syllable the table lacks is left out.
     run("phrase_dump for Rime leaves out a record without every syllable", "phrase_dump",
         [GBK, "--format=rime", "in", "out"],

@@ -27,7 +27,8 @@ import tempfile
 import zipfile
 
 PROGRAMS = ("phrase_dump", "phrase_from_chars", "phrase_from_syllables")
-SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "msvcrt.dll"}
+# DLLs of every Windows: shell32 splits the command line in UTF-16 (CommandLineToArgvW).
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "msvcrt.dll", "shell32.dll"}
 MANUALS = ("phrase_dump.1", "phrase_from_chars.1", "phrase_from_syllables.1", "hanlex.tab.5")
 SAMPLES = ("hanlex.tab", "phrases.txt", "listing.txt", "phrases.utf8.txt", "listing.utf8.txt")
 POSIX_EXAMPLES = SAMPLES + ("libime_table.py",)
