@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "text/code_page.h"
 #include "text/pinyin.h"
@@ -160,6 +161,84 @@ TEST(Forms, WritersWriteTheirOwnLineInUtf8) {
     EXPECT_EQ(
         write_form_line(cases[0].side, half.data(), half.size(), syllables, lengths, 2, out).fault,
         CONVERT_SINGLE_BYTE);
+}
+
+// 银行 in UTF-8 and in GBK.
+const std::string YIN_HANG = "\xe9\x93\xb6\xe8\xa1\x8c";
+const std::string YIN_HANG_GBK = "\xd2\xf8\xd0\xd0";
+
+FormJudgement judge(const std::string& text, TextEncoding encoding) {
+    return judge_form(text.data(), text.size(), encoding);
+}
+
+// Each form's own files, as its programs write them, are judged to be of that form; text that
+// fits none is judged to fit none, with the form it comes nearest to.
+TEST(Forms, AFileIsJudgedByTheFormMostOfItsLinesFit) {
+    const std::string DICT_YAML =
+        "# Rime dictionary\n# encoding: utf-8\n\n---\nname: x\n"
+        "version: \"1\"\n...\n\n" +
+        YIN_HANG + "\tyin hang\n" + ZHONG_GUO_UTF8 + "\tzhong guo\t99.93%\n";
+    const struct {
+        const char* what;
+        std::string text;
+        TextEncoding encoding;
+        bool fits;
+        TextForm form;  // the form, or the one it looks like
+    } cases[] = {
+        {"libime's dump", YIN_HANG + " yin'hang 0\n" + ZHONG_GUO_UTF8 + " zhong'guo -5.30103\n",
+         ENCODING_UTF8, true, FORM_LIBIME},
+        {"libime's line of one syllable", ZHONG_GUO_UTF8.substr(0, 3) + " zhong 2.1e-06\n",
+         ENCODING_UTF8, true, FORM_LIBIME},
+        {"a dict.yaml, comments before its header", DICT_YAML, ENCODING_UTF8, true, FORM_RIME},
+        {"Rime's export", "# Rime user dictionary export\n" + YIN_HANG + "\tyin hang\t1\n",
+         ENCODING_UTF8, true, FORM_RIME},
+        {"a weight is Rime's mark", YIN_HANG + "\tyin hang\t3\n", ENCODING_UTF8, true, FORM_RIME},
+        {"a listing in UTF-8", YIN_HANG + "\tyin hang\r\n" + ZHONG_GUO_UTF8 + " zhong  guo\r\n",
+         ENCODING_UTF8, true, FORM_LISTING},
+        {"a listing with a byte-order mark", "\xef\xbb\xbf" + YIN_HANG + "\tyin hang\n",
+         ENCODING_UTF8, true, FORM_LISTING},
+        {"a listing in the code page", YIN_HANG_GBK + "\tyin hang\r\n\r\n", ENCODING_CODE_PAGE,
+         true, FORM_LISTING},
+        {"more than half of the lines fit",
+         YIN_HANG_GBK + "\tyin hang\n" + YIN_HANG_GBK + "\tyin hang\n" + YIN_HANG_GBK + "\n",
+         ENCODING_CODE_PAGE, true, FORM_LISTING},
+        {"half of the lines fit", YIN_HANG_GBK + "\tyin hang\n" + YIN_HANG_GBK + "\n",
+         ENCODING_CODE_PAGE, false, FORM_LISTING},
+        {"bare phrases", YIN_HANG + "\n" + ZHONG_GUO_UTF8 + "\n", ENCODING_UTF8, false,
+         FORM_LISTING},
+        {"libime's form in the code page", YIN_HANG_GBK + " yin'hang 0\n", ENCODING_CODE_PAGE,
+         false, FORM_LIBIME},
+        {"Rime's form in the code page", YIN_HANG_GBK + "\tyin hang\t0\n", ENCODING_CODE_PAGE,
+         false, FORM_RIME},
+        {"comments are no entries of a code page's listing",
+         "# " + YIN_HANG_GBK + "\n# x\n" + YIN_HANG_GBK + "\tyin hang\n", ENCODING_CODE_PAGE, false,
+         FORM_LISTING},
+        {"syllables in capitals", YIN_HANG + "\tYin Hang\n", ENCODING_UTF8, false, FORM_LISTING},
+        {"comments alone", "# nothing\n\n", ENCODING_UTF8, false, FORM_LISTING},
+        {"nothing", "", ENCODING_UTF8, false, FORM_LISTING},
+    };
+    for (const auto& c : cases) {
+        FormJudgement judgement = judge(c.text, c.encoding);
+        EXPECT_EQ(judgement.fits, c.fits) << c.what;
+        EXPECT_EQ(judgement.fits ? judgement.form : judgement.looks_like, c.form) << c.what;
+    }
+}
+
+// The lines a reader of Rime's form hands on: a dict.yaml's comments and header are read over,
+// also when comments stand before the header; a "---" after the first entry is an entry.
+TEST(Forms, RimeHeaderIsReadOverBeforeTheFirstEntryOnly) {
+    use_gbk();
+    FormReader reader = start_form_reader({ENCODING_UTF8, FORM_RIME, UMLAUT_V}, false);
+    const std::vector<std::string> lines = {
+        "# Rime dictionary", "", "---", "name: x", "...", YIN_HANG + "\tyin hang\t1", "---"};
+    std::vector<FormVerdict> verdicts;
+    char out[64];
+    for (const std::string& line : lines) {
+        verdicts.push_back(read_form_line(&reader, line.data(), line.size(), out).verdict);
+    }
+    const std::vector<FormVerdict> expected = {FORM_SKIPPED, FORM_LINE, FORM_SKIPPED, FORM_SKIPPED,
+                                               FORM_SKIPPED, FORM_LINE, FORM_FAULT};
+    EXPECT_EQ(verdicts, expected);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // listing (a phrase, a tab, its syllables parted by blanks) or, for bare phrases, the phrase.
 //   listing  as the compilers take it, in the code page or in UTF-8;
 //   rime     phrase<TAB>syl syl[<TAB>weight], UTF-8; '#' lines, and a header from "---" to
-//            "...", are read over; the weight is dropped;
+//            "..." before the first entry (a dict.yaml's), are read over; the weight is dropped;
 //   libime   phrase syl'syl weight, UTF-8; the weight is dropped.
 // Writers turn a record's phrase and the texts of its syllables into a line of their form.
 #pragma once
@@ -35,6 +35,7 @@ struct FormReader {
     TextSide side;
     bool bare_phrases;
     bool in_header;
+    bool entries_seen;  // a line other than a comment or an empty one
     uint64_t lines;
 };
 
@@ -55,3 +56,21 @@ const size_t FORM_LINE_BYTES = 256;
 Conversion write_form_line(const TextSide& side, const char* phrase, size_t phrase_length,
                            const char* const* syllables, const uint8_t* lengths, uint32_t count,
                            char* out);
+
+// What the lines of a file of phrases with their syllables show its form to be, for a file whose
+// form nobody named (a readings file). Each line that is no comment, header or empty line is
+// matched against the form of each reader; the form that most lines fit is the file's, when more
+// than half of them fit it. Lines that two forms read alike (phrase<TAB>syl syl is a listing's
+// and Rime's) go to the form whose marks the file bears: '#' lines or a header, or weights, are
+// Rime's; otherwise such a file is a listing. Rime's and libime's text is UTF-8, so text of the
+// code page is a listing or nothing.
+struct FormJudgement {
+    bool fits;
+    TextForm form;         // when it fits
+    TextForm looks_like;   // when it does not: the form most lines come nearest to
+    uint32_t entry_lines;  // the lines judged that are neither comments nor empty
+};
+
+// Judges the lines of the length bytes at text (LF or CR LF line ends; the caller gives whole
+// lines); encoding is what the bytes were judged to be.
+FormJudgement judge_form(const char* text, size_t length, TextEncoding encoding);
