@@ -100,10 +100,14 @@ inline size_t read_piece(Stream* input, const char** line) {
     return stream_read_line(input, CompilerSpare, COMPILER_LINE_BYTES);
 }
 
-// Reads the text input line by line as fgets does, in pieces of at most 999 bytes, hands each
-// to handle (or first to handle_clean), and writes the phrase file. An input that is no text of
-// the kind expected ("a listing") is refused before the output is opened. Returns the exit
-// status.
+// What a compiler adds to a run of compile_lines: start, once the output is open and the report
+// begun, and finish, once the count is told (input_name as messages show it). Either may be
+// nullptr.
+struct RunHooks {
+    void (*start)();
+    void (*finish)(const char* input_name);
+};
+
 // What a compiler's run keeps from line to line.
 struct CompileRun {
     Stream* output;
@@ -192,7 +196,7 @@ inline LineOutcome take_piece(CompileRun* run, const char* line, size_t read, bo
 // the kind expected ("a listing") is refused before the output is opened. Returns the exit
 // status.
 inline int compile_lines(const Options& options, const char* expected, bool bare_phrases,
-                         LineHandler handle, CleanLineHandler handle_clean) {
+                         LineHandler handle, CleanLineHandler handle_clean, const RunHooks& hooks) {
     Stream& input = CompilerInput;
     Stream& output = CompilerOutput;
     const char* input_file = options.input;
@@ -219,6 +223,9 @@ inline int compile_lines(const Options& options, const char* expected, bool bare
     start_run_report();
     start_table_check();
     prepare_suspect_pairs(current_code_page().id);
+    if (hooks.start != nullptr) {
+        hooks.start();
+    }
     CompileRun run = {&output,
                       {input_name, 1, 0},
                       start_input_checks(),
@@ -259,6 +266,9 @@ inline int compile_lines(const Options& options, const char* expected, bool bare
     }
     int status = tell_text_stopped(&input, source) ? 0 : 1;
     finish_run_report(input_name);
+    if (hooks.finish != nullptr) {
+        hooks.finish(input_name);
+    }
     tell_table_check(input_name, Counts.compiled, "on line %s", 0);
     return close_conversion(&input, input_file, &output, output_name, status);
 }

@@ -144,7 +144,8 @@ int compile_from_syllables(const Options& options) {
         code_page_u_umlaut(u_umlaut);
         index_umlaut_syllables(u_umlaut);
     }
-    int status = compile_lines(options, "a listing", false, handle_line, compile_clean_line);
+    int status = compile_lines(options, "a listing", false, handle_line, compile_clean_line,
+                               {nullptr, nullptr});
     tell_respelled(Respelled, shown_file_name(options.input, false));
     return status;
 }

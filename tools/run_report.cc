@@ -10,7 +10,7 @@
 RunCount Counts;
 
 void start_run_report() {
-    Counts = {0, 0, 0, 0};
+    Counts = {0, 0, 0, 0, 0};
 }
 
 const char* grouped_number(uint64_t value, char* text) {
@@ -38,16 +38,20 @@ void tell_reason(const LineSource& source, const char* format, ...) {
 }
 
 void finish_run_report(const char* input_name) {
-    if (Counts.echoed == 0 && Counts.dropped == 0) {
+    if (Counts.echoed == 0 && Counts.dropped == 0 && Counts.from_readings == 0) {
         return;
     }
     char compiled[NUMBER_BYTES];
     char lines[NUMBER_BYTES];
     char echoed[NUMBER_BYTES];
-    tell("%s: %s of %s lines compiled; %s echoed", input_name,
-         grouped_number(Counts.compiled, compiled),
-         grouped_number(Counts.compiled + Counts.echoed + Counts.dropped, lines),
-         grouped_number(Counts.echoed, echoed));
+    tell("%s: %s of %s lines compiled", input_name, grouped_number(Counts.compiled, compiled),
+         grouped_number(Counts.compiled + Counts.echoed + Counts.dropped, lines));
+    if (Counts.from_readings > 0) {
+        char from_readings[NUMBER_BYTES];
+        tell(", %s of them with their reading from --readings",
+             grouped_number(Counts.from_readings, from_readings));
+    }
+    tell("; %s echoed", grouped_number(Counts.echoed, echoed));
     if (Counts.dropped > 0) {
         char dropped[NUMBER_BYTES];
         tell(", %s dropped (over 8 characters)", grouped_number(Counts.dropped, dropped));

@@ -24,7 +24,8 @@ struct RunCount {
     uint64_t compiled;
     uint64_t echoed;
     uint64_t dropped;
-    uint64_t reasons;  // reasons given, told or not
+    uint64_t reasons;        // reasons given, told or not
+    uint64_t from_readings;  // compiled with the reading of a readings file
 };
 
 extern RunCount Counts;
@@ -67,7 +68,8 @@ void tell_counted(const char* format, ...);
 // first 100 are not told", or "" (what: "reasons", "messages").
 void write_untold(const char* what);
 
-// Ends the run's report: the count, when a line was echoed or dropped.
+// Ends the run's report: the count, when a line was echoed or dropped or took its reading from a
+// readings file.
 void finish_run_report(const char* input_name);
 
 // How a single-byte character is named in a reason: "a blank", "a tab", "a CR", "\"x\"" or

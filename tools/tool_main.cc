@@ -27,10 +27,26 @@ const char USAGE[] = "usage: %s <input_name> <output_name>\n";
 // The program's own name, for messages that are not about a line of a file.
 const char* ProgramName = "phrasetools";
 
-// Tells why a file of the conversion cannot be opened: its role ("input", "output"), its name
-// and the system's reason, on a line of its own.
-void report_cannot_open(const char* role, const char* name, int error_number) {
-    tell("%s: cannot open the %s %s: %s\n", ProgramName, role, name, strerror(error_number));
+// Files that the output may not be, besides the input and the table.
+struct GuardedFile {
+    FileIdentity identity;
+    const char* what;
+};
+
+const uint32_t MAX_GUARDED_FILES = 8;
+GuardedFile GuardedFiles[MAX_GUARDED_FILES];
+uint32_t GuardedCount = 0;
+
+// The refusal of an output that is a guarded file, or nullptr.
+const char* guarded_clash(const FileIdentity& target) {
+    static char clash[64];
+    for (uint32_t i = 0; i < GuardedCount; ++i) {
+        if (same_regular_file(target, GuardedFiles[i].identity)) {
+            snprintf(clash, sizeof clash, "is %s; nothing written", GuardedFiles[i].what);
+            return clash;
+        }
+    }
+    return nullptr;
 }
 
 // A successful answer to --help or --version must reach the user, or the status says it did not.
@@ -126,6 +142,20 @@ int tool_main(int argc, char** argv, const Tool& tool) {
     return status;
 }
 
+void report_cannot_open(const char* role, const char* name, int error_number) {
+    tell("%s: cannot open the %s %s: %s\n", ProgramName, role, name, strerror(error_number));
+}
+
+void guard_file(const FileIdentity& identity, const char* what) {
+    if (GuardedCount < MAX_GUARDED_FILES) {
+        GuardedFiles[GuardedCount++] = {identity, what};
+    }
+}
+
+void clear_guarded_files() {
+    GuardedCount = 0;
+}
+
 const char* shown_file_name(const char* name, bool output) {
     if (!is_standard_stream_name(name)) {
         return name;
@@ -197,6 +227,8 @@ bool open_output(Stream* input, Stream* output, const char* output_name, StreamM
         clash = "is the input file; nothing written";
     } else if (same_regular_file(target, loaded_table_identity())) {
         clash = "is the syllable table; nothing written";
+    } else if (guarded_clash(target) != nullptr) {
+        clash = guarded_clash(target);
     } else if (!is_standard_stream_name(output_name)) {
         clash = kind_clash(output_name, target, kind);
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/stream.h"
+#include "platform/system.h"
 #include "tools/options.h"
 
 // A conversion routine: converts the input into the output that the options name, and returns the
@@ -38,10 +39,21 @@ const char* shown_file_name(const char* name, bool output);
 // told which file and why, and the result is false.
 bool open_input(Stream* input, const char* input_name, StreamMode mode);
 
+// Guards a file the user gave besides the input (a readings file): an output that is the same
+// file is refused as the input is. what names it in the refusal ("a readings file").
+void guard_file(const FileIdentity& identity, const char* what);
+
+// Forgets the guarded files, as at the start of a run.
+void clear_guarded_files();
+
+// Tells why a file of the conversion cannot be opened: its role ("input", "readings file"), its
+// name and the system's reason, on a line of its own.
+void report_cannot_open(const char* role, const char* name, int error_number);
+
 // Opens (creates or empties) the output once the input is open. An output that is the input file
-// or the table, under whatever name, is refused before it is touched, and so is an existing file
-// of another kind than the one written (kind) and one that cannot be opened: a message goes to
-// standard error, the input is closed and the result is false.
+// or the table or a guarded file, under whatever name, is refused before it is touched, and so is
+// an existing file of another kind than the one written (kind) and one that cannot be opened: a
+// message goes to standard error, the input is closed and the result is false.
 enum OutputKind : uint8_t { OUTPUT_PHRASE_FILE, OUTPUT_LISTING };
 bool open_output(Stream* input, Stream* output, const char* output_name, StreamMode mode,
                  OutputKind kind);
