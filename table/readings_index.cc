@@ -133,9 +133,9 @@ bool is_reading(const char* packed, const uint16_t* indices, uint32_t count) {
     return true;
 }
 
-ReadingKept keep_reading(size_t at, uint32_t char_count, const uint16_t* indices) {
+ReadingKept keep_reading(uint32_t file, size_t at, uint32_t char_count, const uint16_t* indices) {
     const char* phrase = Readings.text + at;
-    size_t file_start = Readings.file_start[Readings.file_count - 1];
+    size_t file_start = Readings.file_start[file];
     uint32_t same = 0;
     uint32_t i = phrase_hash(phrase, char_count) & Readings.slot_mask;
     for (; Readings.slots[i] != 0; i = (i + 1) & Readings.slot_mask) {

@@ -64,10 +64,10 @@ enum ReadingKept : uint8_t {
     READING_OVER_KEPT,     // the file has MAX_KEPT_READINGS other readings of the phrase
 };
 
-// Keeps the reading of the phrase of char_count characters at Readings.text + at (its 2n bytes
-// there, in the file's own line of at least 4n bytes), whose indices follow: they are packed
-// after the phrase.
-ReadingKept keep_reading(size_t at, uint32_t char_count, const uint16_t* indices);
+// Keeps the reading that a line of file (from 0) gives: the phrase of char_count characters at
+// Readings.text + at (its 2n bytes there, in the line's own place of at least 4n bytes), and
+// indices, which are packed after the phrase. The files are kept in their order.
+ReadingKept keep_reading(uint32_t file, size_t at, uint32_t char_count, const uint16_t* indices);
 
 // The readings of a phrase, in the order of the file's lines, and the file they come from.
 struct PhraseReadings {

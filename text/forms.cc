@@ -182,6 +182,7 @@ struct FormTally {
     bool rime_marks;  // '#' lines, a header, or weights after a tab
 };
 
+// Comments and a header are no entries in either encoding, but only Rime's text has them.
 void tally_line(FormReader* reader, const char* line, size_t length, FormTally* tally) {
     bool utf8 = reader->side.encoding == ENCODING_UTF8;
     if (utf8 && reader->lines == 1 && length >= 3 && memcmp(line, UTF8_BYTE_ORDER_MARK, 3) == 0) {
@@ -190,7 +191,7 @@ void tally_line(FormReader* reader, const char* line, size_t length, FormTally* 
     }
     bool header = !reader->entries_seen && line_is(line, length, "---");
     reader->in_header = reader->in_header || header;
-    if (utf8 && (reader->in_header || is_rime_comment(line, length))) {
+    if (reader->in_header || is_rime_comment(line, length)) {
         tally->rime_marks = true;
         reader->in_header = reader->in_header && !line_is(line, length, "...");
         return;

@@ -47,17 +47,17 @@ uint16_t syllable_index_as_written(const Field& field) {
 
 // The index of a syllable field: as it is written or, from another input method, in the table's
 // spelling of u-umlaut (lue for the table's lve), counted.
-uint16_t syllable_index(const Field& field, uint64_t line, Respelling* respelling) {
+uint16_t syllable_index(const Field& field, uint64_t line, ListingCheck* check) {
     uint16_t index = syllable_index_as_written(field);
-    if (index != 0 || !respelling->allowed) {
+    if (index != 0 || !check->respell) {
         return index;
     }
     index = lookup_umlaut_syllable(field.start, field.length);
-    if (index != 0 && respelling->count++ == 0) {
-        respelling->first_line = line;
-        respelling->first_index = index;
-        snprintf(respelling->first, sizeof respelling->first, "%.*s",
-                 static_cast<int>(field.length), field.start);
+    if (index != 0 && check->respelled++ == 0) {
+        check->first_line = line;
+        check->first_index = index;
+        snprintf(check->first, sizeof check->first, "%.*s", static_cast<int>(field.length),
+                 field.start);
     }
     return index;
 }
@@ -68,12 +68,14 @@ uint32_t code_point_at(const char* text) {
                            static_cast<uint8_t>(text[1]));
 }
 
-// The u-umlaut of the code page, found when first asked for: only messages need it here.
+// The u-umlaut of the code page, found when first asked for under it.
 const char* code_page_u_umlaut_bytes() {
     static char bytes[3];
     static bool found = false;
-    if (!found) {
+    static CodePageId found_for = CODE_PAGE_NONE;
+    if (!found || found_for != current_code_page().id) {
         found = true;
+        found_for = current_code_page().id;
         uint16_t pair = find_pair_of(current_code_page().id, 0x00FC);
         bytes[0] = static_cast<char>(pair >> 8);
         bytes[1] = static_cast<char>(pair & 0xFF);
@@ -162,7 +164,7 @@ void tell_counts(const LineSource& source, uint32_t char_count, uint32_t syllabl
 // is too long or no character, or a syllable is not one the record can hold. Returns whether
 // every syllable was found, with its index in indices.
 bool find_syllables(const LineSource& source, const Field* fields, uint32_t char_count,
-                    Respelling* respelling, uint16_t* indices) {
+                    ListingCheck* check, uint16_t* indices) {
     if (char_count > MAX_PHRASE_CHARS) {
         tell_reason(source, "%u characters, more than the 8 of a phrase", char_count);
         return false;
@@ -175,7 +177,7 @@ bool find_syllables(const LineSource& source, const Field* fields, uint32_t char
     }
     for (uint32_t i = 0; i < char_count; ++i) {
         const Field& field = fields[1 + i];
-        indices[i] = syllable_index(field, source.number, respelling);
+        indices[i] = syllable_index(field, source.number, check);
         if (indices[i] == 0) {
             tell_unknown_syllable(source, field);
             return false;
@@ -192,30 +194,34 @@ bool find_syllables(const LineSource& source, const Field* fields, uint32_t char
 
 }  // namespace
 
-void start_respelling(Respelling* respelling, bool allowed) {
-    *respelling = {};
-    respelling->allowed = allowed;
+void start_listing_check(ListingCheck* check, const char* bare_phrase, bool respell) {
+    *check = {};
+    check->bare_phrase = bare_phrase;
+    check->respell = respell;
+    if (respell) {
+        index_umlaut_syllables(code_page_u_umlaut_bytes());
+    }
 }
 
-void tell_respelled(const Respelling& respelling, const char* name) {
-    if (respelling.count == 0) {
+void tell_respelled(const ListingCheck& check, const char* name) {
+    if (check.respelled == 0) {
         return;
     }
     size_t length = 0;
-    const char* text = syllable_text_of(respelling.first_index, &length);
+    const char* text = syllable_text_of(check.first_index, &length);
     char count[NUMBER_BYTES];
-    char first[message_bytes_room(sizeof respelling.first)];
+    char first[message_bytes_room(sizeof check.first)];
     char quoted[message_bytes_room(SYLLABLE_BYTES)];
     tell(
         "%s: %s syllable%s read as the table spells u-umlaut, first \"%s\" as \"%s\" on line "
         "%" PRIu64 "\n",
-        name, grouped_number(respelling.count, count), respelling.count == 1 ? "" : "s",
-        message_bytes(respelling.first, strlen(respelling.first), first),
-        message_bytes(text, length, quoted), respelling.first_line);
+        name, grouped_number(check.respelled, count), check.respelled == 1 ? "" : "s",
+        message_bytes(check.first, strlen(check.first), first), message_bytes(text, length, quoted),
+        check.first_line);
 }
 
 bool read_listing_line(const char* line, size_t length, const LineSource& source,
-                       Respelling* respelling, ListingLine* read) {
+                       ListingCheck* check, ListingLine* read) {
     Field fields[FIELD_COUNT];
     uint16_t count = split_fields(line, length, fields, FIELD_COUNT);
     if (count == 0) {
@@ -228,7 +234,7 @@ bool read_listing_line(const char* line, size_t length, const LineSource& source
     uint32_t char_count = static_cast<uint32_t>((whole ? phrase.length : kept_length(phrase)) / 2);
     if (char_count != count - 1u) {
         if (count == 1) {
-            tell_reason(source, "a bare phrase: phrase_from_chars compiles those");
+            tell_reason(source, "%s", check->bare_phrase);
         } else {
             tell_counts(source, char_count, count - 1u, fields,
                         count < FIELD_COUNT ? count : FIELD_COUNT);
@@ -238,5 +244,5 @@ bool read_listing_line(const char* line, size_t length, const LineSource& source
     read->phrase = phrase.start;
     read->char_count = char_count;
     read->whole = whole;
-    return find_syllables(source, fields, char_count, respelling, read->indices);
+    return find_syllables(source, fields, char_count, check, read->indices);
 }

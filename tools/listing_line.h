@@ -11,21 +11,25 @@
 #include "table/syllable_table.h"
 #include "tools/line_warnings.h"
 
-// Syllables read in another input method's spelling of u-umlaut than the table's (lue for the
-// table's lve), and the first of them. Only text of another input method is read so.
-struct Respelling {
-    bool allowed;
-    uint64_t count;
+// What a reader of listings keeps from line to line: the reason it tells for a phrase without
+// syllables, and the syllables read in another input method's spelling of u-umlaut than the
+// table's (lue for the table's lve), with the first of them. Only text of another input method
+// is read so.
+struct ListingCheck {
+    const char* bare_phrase;
+    bool respell;
+    uint64_t respelled;
     uint64_t first_line;
     char first[SYLLABLE_BYTES];
     uint16_t first_index;
 };
 
-// Prepares a run's respelling; allowed for text of another input method.
-void start_respelling(Respelling* respelling, bool allowed);
+// Prepares the check of a file's lines, and the table's syllables of u-umlaut for a respelling
+// one.
+void start_listing_check(ListingCheck* check, const char* bare_phrase, bool respell);
 
 // Tells how many syllables of the file were read as the table spells u-umlaut, when any were.
-void tell_respelled(const Respelling& respelling, const char* name);
+void tell_respelled(const ListingCheck& check, const char* name);
 
 // A line that gives a record: its phrase (char_count characters, 2 bytes each, from phrase), and
 // the index of each character's syllable. whole: the phrase is whole double-byte characters.
@@ -40,4 +44,4 @@ struct ListingLine {
 // telling why, when it gives no record. A field counts as the code page's bounded copy keeps it,
 // so a phrase of more than 17 bytes or a syllable of more than 7 is never taken.
 bool read_listing_line(const char* line, size_t length, const LineSource& source,
-                       Respelling* respelling, ListingLine* read);
+                       ListingCheck* check, ListingLine* read);

@@ -19,14 +19,14 @@
 
 namespace {
 
-Respelling Respelled;
+ListingCheck Listing;
 
 // Writes the line's record, or tells why the line cannot become one. A record's characters are
 // checked against their syllables' lists.
 LineOutcome compile_line(const char* line, size_t length, Stream* output,
                          const LineSource& source) {
     ListingLine read;
-    if (!read_listing_line(line, length, source, &Respelled, &read)) {
+    if (!read_listing_line(line, length, source, &Listing, &read)) {
         return LINE_ECHOED;
     }
     write_phrase_record(output, read.char_count, read.phrase, read.indices);
@@ -138,14 +138,15 @@ size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
 }  // namespace
 
 int compile_from_syllables(const Options& options) {
-    start_respelling(&Respelled, options.text.form != FORM_LISTING);
-    if (Respelled.allowed) {
+    start_listing_check(&Listing, "a bare phrase: phrase_from_chars compiles those",
+                        options.text.form != FORM_LISTING);
+    if (Listing.respell) {
         char u_umlaut[3];
         code_page_u_umlaut(u_umlaut);
         index_umlaut_syllables(u_umlaut);
     }
     int status = compile_lines(options, "a listing", false, handle_line, compile_clean_line,
                                {nullptr, nullptr});
-    tell_respelled(Respelled, shown_file_name(options.input, false));
+    tell_respelled(Listing, shown_file_name(options.input, false));
     return status;
 }

@@ -271,8 +271,8 @@ bool line_in_code_page(FormReader* reader, const LineSource& source, const char*
 // Keeps the reading of the line at place at (length bytes, without its line feed), packed over
 // the line itself; false after telling why it gives none. Empty lines and comments give none
 // and need no word.
-bool index_line(FormReader* reader, Respelling* respelling, const LineSource& source, size_t at,
-                size_t length) {
+bool index_line(uint32_t file, FormReader* reader, ListingCheck* check, const LineSource& source,
+                size_t at, size_t length) {
     const char* line = Readings.text + at;
     size_t line_length = length;
     if (is_blank_line(line, length)) {
@@ -294,7 +294,7 @@ bool index_line(FormReader* reader, Respelling* respelling, const LineSource& so
     if (line_length == 0 || is_blank_line(line, line_length)) {
         return true;
     }
-    if (!read_listing_line(line, line_length, source, respelling, &read)) {
+    if (!read_listing_line(line, line_length, source, check, &read)) {
         return false;
     }
     if (has_lead_bytes() && !read.whole) {
@@ -305,14 +305,14 @@ bool index_line(FormReader* reader, Respelling* respelling, const LineSource& so
     // reading, packed.
     assert(length >= 4 * read.char_count);
     memmove(Readings.text + at, read.phrase, 2 * read.char_count);
-    keep_reading(at, read.char_count, read.indices);
+    keep_reading(file, at, read.char_count, read.indices);
     return true;
 }
 
-void index_file(const ReadingsFile& file) {
+void index_file(uint32_t number, const ReadingsFile& file) {
     FormReader reader = start_form_reader(file.side, false);
-    Respelling respelling;
-    start_respelling(&respelling, true);
+    ListingCheck check;
+    start_listing_check(&check, "a phrase without its syllables", true);
     LineSource source = {file.name, 0, 0};
     uint64_t unused = 0;
     for (size_t at = file.start; at < file.end;) {
@@ -320,7 +320,7 @@ void index_file(const ReadingsFile& file) {
             static_cast<const char*>(memchr(Readings.text + at, '\n', file.end - at));
         size_t end = feed != nullptr ? static_cast<size_t>(feed - Readings.text) : file.end;
         ++source.number;
-        unused += index_line(&reader, &respelling, source, at, end - at) ? 0 : 1;
+        unused += index_line(number, &reader, &check, source, at, end - at) ? 0 : 1;
         at = end + 1;
     }
     if (unused > 0) {
@@ -329,7 +329,7 @@ void index_file(const ReadingsFile& file) {
         tell("%s: %s of %s lines give no reading\n", file.name, grouped_number(unused, count),
              grouped_number(source.number, lines));
     }
-    tell_respelled(respelling, file.name);
+    tell_respelled(check, file.name);
 }
 
 }  // namespace
@@ -363,7 +363,7 @@ bool read_readings_files(const Options& options) {
 
 void index_readings() {
     for (uint32_t i = 0; i < FileCount; ++i) {
-        index_file(Files[i]);
+        index_file(i, Files[i]);
     }
 }
 

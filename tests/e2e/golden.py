@@ -69,10 +69,14 @@ def grouped(number):
     return "{:,}".format(number).encode()
 
 
-def count_line(compiled, echoed, dropped=0, name=b"in", untold=0):
-    """The line that ends a compiler's run that echoed or dropped a line."""
-    line = b"%s: %s of %s lines compiled; %s echoed" % (
-        name, grouped(compiled), grouped(compiled + echoed + dropped), grouped(echoed))
+def count_line(compiled, echoed, dropped=0, name=b"in", untold=0, from_readings=0):
+    """The line that ends a compiler's run that echoed or dropped a line, or compiled one with
+    its reading from --readings."""
+    line = b"%s: %s of %s lines compiled" % (name, grouped(compiled),
+                                             grouped(compiled + echoed + dropped))
+    if from_readings:
+        line += b", %s of them with their reading from --readings" % grouped(from_readings)
+    line += b"; %s echoed" % grouped(echoed)
     if dropped:
         line += b", %s dropped (over 8 characters)" % grouped(dropped)
     if untold:
