@@ -39,11 +39,15 @@ bool tell_text_stopped(Stream* input, const LineSource& source) {
     if (unread == 0) {
         return true;
     }
+    tell_unread(source, offset, unread);
+    return false;
+}
+
+void tell_unread(const LineSource& source, uint64_t offset, uint64_t unread) {
     char where[NUMBER_BYTES];
     char after[NUMBER_BYTES + 32];
     tell("%s:%" PRIu64 ": a byte 0x1A (at byte %s of the file) ends the text: %s not read\n",
          source.name, source.number, grouped_number(offset, where), bytes_after(unread, after));
-    return false;
 }
 
 void tell_utf8_line(const LineSource& source) {

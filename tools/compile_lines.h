@@ -79,6 +79,10 @@ void tell_nul(const LineSource& source, const char* line, size_t length);
 // false when there are any.
 bool tell_text_stopped(Stream* input, const LineSource& source);
 
+// Tells that the unread bytes after the 0x1A at byte offset of the file (on the source's line) were
+// not read.
+void tell_unread(const LineSource& source, uint64_t offset, uint64_t unread);
+
 // Tells why a line of UTF-8 (at line) cannot be converted to the code page.
 void tell_conversion_fault(const LineSource& source, const Conversion& conversion,
                            const char* line);

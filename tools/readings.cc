@@ -31,6 +31,8 @@ struct ReadingsFile {
     TextSide side;
     size_t start;
     size_t end;
+    uint64_t unread;  // bytes after a 0x1A that ended its text
+    uint64_t stop_offset;
 };
 
 ReadingsFile Files[MAX_READINGS_FILES];
@@ -206,16 +208,16 @@ bool read_file_text(Stream* input, ReadingsFile* file) {
         return false;
     }
     if (input->stopped) {
-        const char* text = Readings.text + file->start;
-        LineSource source = {file->name, count_lines_in(text, file->end - file->start) + 1, 0};
-        Stopped = !tell_text_stopped(input, source) || Stopped;
+        file->stop_offset = input->stop_offset;
+        uint64_t not_zero = 0;
+        file->unread = stream_count_unread(input, &not_zero);
     }
     return true;
 }
 
 bool read_file(const char* name) {
     ReadingsFile* file = &Files[FileCount++];
-    *file = {shown_file_name(name, false), {}, Readings.length, Readings.length};
+    *file = {shown_file_name(name, false), {}, Readings.length, Readings.length, 0, 0};
     Stream* input = &ReadingsInput;
     if (!stream_open_file(input, name, READ_TEXT)) {
         report_cannot_open("readings file", file->name, errno);
@@ -330,6 +332,13 @@ void index_file(uint32_t number, const ReadingsFile& file) {
              grouped_number(source.number, lines));
     }
     tell_respelled(check, file.name);
+    // The 0x1A stands on the line after the text's last line feed.
+    if (file.unread > 0) {
+        const char* text = Readings.text + file.start;
+        LineSource stop = {file.name, count_lines_in(text, file.end - file.start) + 1, 0};
+        tell_unread(stop, file.stop_offset, file.unread);
+        Stopped = true;
+    }
 }
 
 }  // namespace

@@ -155,6 +155,15 @@ CASES.append(with_readings(
     before=b"".join(b"dict:%d: %s\n" % (4 + i, text) for i, (_, text) in enumerate(BAD_LINES)) +
     b"dict: %d of %d lines give no reading\n" % (len(BAD_LINES), len(BAD_LINES) + 4)))
 
+# A byte 0x1A ends a readings file's text, as it ends the input's: what follows is told, not read,
+# and the run ends with status 1.
+CASES.append(with_readings(
+    "ended by a byte 0x1A", {"dict": gbk("银行\tyin hang\r\n") + b"\x1a" + gbk("行星\txing xing\n")},
+    phrases=["银行", "行星"], records={"银行": [YIN, HANG]}, reasons=[(2, REASONS[0][1])],
+    from_readings=1, after=b"", status=1,
+    before=b"dict:2: a byte 0x1A (at byte 15 of the file) ends the text: the 15 bytes after it "
+           b"were not read\n"))
+
 # The readings' reasons and the input's share one cap of 100 told.
 CASES.append(Case(
     "phrase_from_chars --readings reasons of the readings and of the input told up to 100",

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -84,11 +85,42 @@ void load_fixed_table() {
     index_syllable_texts();
 }
 
+namespace {
+
+// Readings of the fixed table's characters: a phrase with a character of two syllables (\xB0\xA2,
+// a and bo) read one way, two ways, under a syllable whose list lacks it; a phrase the table reads
+// otherwise; a syllable in another spelling of u-umlaut, and one the table lacks. The same in
+// libime's text and in Rime's dictionary, in UTF-8.
+const char READINGS_LISTING[] =
+    "\xB0\xA1\xB0\xA2\ta bo\r\n\xB0\xA2\xB0\xCB\ta ba\n\xB0\xA2\xB0\xA2\ta bo\n"
+    "\xB0\xA2\xB0\xA2\tbo bo\n\xB0\xA3\xB0\xA2\tai ba\n\xB0\xA1\tba\n"
+    "\xD6\xD0\xB0\xA2\tzhong lue\n\xB0\xCB\xB0\xA2\tba bo\n";
+const char READINGS_LIBIME[] =
+    "\xE5\x95\x8A\xE9\x98\xBF a'bo 0\n\xE9\x98\xBF\xE5\x85\xAB a'ba -1.5\n"
+    "\xE9\x98\xBF\xE9\x98\xBF a'bo 0\n\xE9\x98\xBF\xE9\x98\xBF bo'bo 0\n"
+    "\xE5\x9F\x83\xE9\x98\xBF ai'ba 0\n\xE5\x95\x8A ba 0\n";
+const char READINGS_RIME[] =
+    "# Rime dictionary\n\n---\nname: fuzz\n...\n\n\xE5\x95\x8A\xE9\x98\xBF\ta bo\t1\n"
+    "\xE9\x98\xBF\xE5\x85\xAB\ta ba\t50%\n\xE4\xB8\xAD\xE9\x98\xBF\tzhong bo\t-1\n";
+
+void write_text(const char* name, const char* text) {
+    write_bytes(scratch_file(name), reinterpret_cast<const uint8_t*>(text), strlen(text));
+}
+
+void add_readings(Options* options, const char* path) {
+    options->readings[options->readings_count++] = path;
+}
+
+}  // namespace
+
 void prepare_conversion(const uint8_t* data, size_t size) {
     load_fixed_table();
     select_code_page(data[0]);
     index_character_lists();
     write_bytes(scratch_file("input"), data + 1, size - 1);
+    write_text("readings.lst", READINGS_LISTING);
+    write_text("readings.libime", READINGS_LIBIME);
+    write_text("readings.rime", READINGS_RIME);
 }
 
 Options fuzzed_options(uint8_t selector, const char* input, const char* output) {
@@ -96,6 +128,27 @@ Options fuzzed_options(uint8_t selector, const char* input, const char* output) 
     options.input = input;
     options.output = output;
     options.text = fuzzed_text_side(selector);
+    switch ((selector >> 4) & 7) {
+        case 1:
+            add_readings(&options, scratch_file("readings.lst"));
+            break;
+        case 2:
+            add_readings(&options, scratch_file("readings.libime"));
+            break;
+        case 3:
+            add_readings(&options, scratch_file("readings.rime"));
+            break;
+        case 4:
+            add_readings(&options, input);
+            break;
+        case 5:
+            add_readings(&options, scratch_file("readings.rime"));
+            add_readings(&options, input);
+            add_readings(&options, scratch_file("readings.lst"));
+            break;
+        default:
+            break;
+    }
     return options;
 }
 

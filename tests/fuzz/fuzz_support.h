@@ -29,11 +29,13 @@ void load_fixed_table();
 
 typedef int (*FuzzedRoutine)(const Options& options);
 
-// The options of a run on the scratch files "input" and "output" that the selector chooses.
+// The options of a run on the scratch files "input" and "output" that the selector chooses: its
+// bits 4 to 6 give phrase_from_chars readings files (1: a listing in the code page, 2: libime's
+// text, 3: Rime's dictionary, 4: the input itself, 5: Rime's, the input and the listing).
 Options fuzzed_options(uint8_t selector, const char* input, const char* output);
 
 // Loads the fixed table, selects the code page that data's first byte chooses, and writes the
-// rest of data (size at least 1) to the scratch file "input".
+// rest of data (size at least 1) to the scratch file "input", and the readings files beside it.
 void prepare_conversion(const uint8_t* data, size_t size);
 
 // Runs routine on the input after its first byte, against the fixed table, under the code page
