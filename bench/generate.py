@@ -3,7 +3,10 @@
 The table has 420 entries in rows of up to 41, character lists up to the 944-byte limit, and
 characters that stand in one list or in two. The inputs are a phrase list (phrase_from_chars), a
 syllable listing (phrase_from_syllables) and a phrase file (phrase_dump), each of the given number
-of lines or records; larger inputs repeat a generated block.
+of lines or records; larger inputs repeat a generated block. Beside them, a readings file of the
+size of libime's dictionary (175,000 lines, about 3 MB), as a listing in GBK and as libime's text
+in UTF-8: readings of half the phrase list's phrases that have a character of two syllables, and
+phrases of characters of one syllable, read as the table reads them.
 """
 
 import argparse
@@ -73,6 +76,50 @@ def make_inputs(rng, entries, lines):
     return b"".join(phrase_list), b"".join(listing), b"".join(records)
 
 
+READINGS_LINES = 175_000
+
+
+def is_gbk(character):
+    """Whether the pair is a character of GBK (the table's pairs run to a few that are none), so
+    that the readings are the same in GBK and in UTF-8."""
+    try:
+        character.decode("gbk")
+        return True
+    except UnicodeDecodeError:
+        return False
+
+
+def make_readings(rng, entries, phrase_list):
+    """(phrase, syllables) lines for --readings: the first syllable of each character of half
+    the phrase list's phrases of up to 8 characters that have a character of two syllables, then
+    phrases of characters of one syllable, up to READINGS_LINES."""
+    owners = {}
+    for index, (_, chars) in enumerate(entries):
+        for c in chars:
+            if is_gbk(c):
+                owners.setdefault(c, []).append(entries[index][0])
+    lines = []
+    for line in phrase_list.split(b"\n"):
+        chars = [line[i:i + 2] for i in range(0, len(line), 2)]
+        if not 1 <= len(chars) <= 8 or any(c not in owners for c in chars):
+            continue
+        if any(len(owners[c]) > 1 for c in chars) and rng.random() < 0.5:
+            lines.append((line, [owners[c][0] for c in chars]))
+    resolved = [c for c, owner in owners.items() if len(owner) == 1]
+    while len(lines) < READINGS_LINES:
+        chars = rng.sample(resolved, rng.choice((2, 2, 2, 2, 3)))
+        lines.append((b"".join(chars), [owners[c][0] for c in chars]))
+    return lines
+
+
+def write_readings(directory, lines):
+    with open(os.path.join(directory, "readings-listing.txt"), "wb") as f:
+        f.write(b"".join(p + b"\t" + " ".join(s).encode() + b"\n" for p, s in lines))
+    with open(os.path.join(directory, "readings-libime.txt"), "wb") as f:
+        f.write(b"".join(p.decode("gbk").encode() + b" " + "'".join(s).encode() + b" 0\n"
+                         for p, s in lines))
+
+
 def write_repeated(path, block, block_lines, lines):
     with open(path, "wb") as f:
         for _ in range(lines // block_lines):
@@ -91,6 +138,7 @@ def main():
         f.write(table)
     block_lines = min(BLOCK_LINES, min(options.lines))
     blocks = make_inputs(rng, entries, block_lines)
+    write_readings(options.directory, make_readings(random.Random(175), entries, blocks[0]))
     for lines in options.lines:
         for name, block in zip(("phrases", "listing", "records"), blocks):
             path = os.path.join(options.directory, "%s-%d.%s" % (name, lines,

@@ -5,7 +5,10 @@ For each program, on 1M and 10M lines: wall time, input MB/s and peak resident m
 the time of `tr -d '\\r' < input > output` on the same input (a floor: a program that only streams
 the bytes) and the ratio of the two. Times are medians of 3 runs, the program's and tr's taken in
 turn so that the machine's drift touches both alike. Then the character lookup benchmark: direct
-search against the indexed table.
+search against the indexed table. Then phrase_from_chars --readings with a readings file of the
+size of libime's dictionary (175,000 lines, about 3 MB): its rows beside the program's own, the
+load of the file (Google Benchmark, as a listing in GBK and as libime's text in UTF-8), and the
+memory the readings take, against the file's size.
 The data is generated once into a directory outside the repository (default
 ~/.cache/phrasetools-bench). With --smoke, tiny data in a scratch directory: checks that it all
 runs, not how fast.
@@ -65,12 +68,13 @@ def utf8_copy(path):
 
 def is_report(stderr):
     """Whether standard error is empty, or a compiler's reasons for the lines it did not compile
-    (at most 100) and its count of them."""
+    (at most 100) and its count of them (and of those it read by --readings)."""
     lines = stderr.decode("latin-1").splitlines()
     if not lines:
         return True
     warnings = ("double-byte", "looks like UTF-8", "bytes of 0x80")
-    return (re.match(r"^\S+: [\d,]+ of [\d,]+ lines compiled; ", lines[-1]) is not None
+    count = r"^\S+: [\d,]+ of [\d,]+ lines compiled(, [\d,]+ of them with their reading from --readings)?; "
+    return (re.match(count, lines[-1]) is not None
             and len(lines) <= 101
             and all(re.match(r"^\S+:\d+: ", line) and not any(w in line for w in warnings)
                     for line in lines[:-1]))
@@ -120,13 +124,27 @@ def measure(program_command, source, target, env):
     return statistics.median(times), statistics.median(floors), peak
 
 
-def program_rows(directory, lines):
+READINGS = {"listing": "readings-listing.txt", "libime": "readings-libime.txt"}
+# The readings take at most this many times their file's size in memory, and load in this time.
+MAX_READINGS_MEMORY = 2.0
+MAX_READINGS_LOAD_MS = 100.0
+
+
+def program_env(directory):
     env = dict(os.environ, HANLEX_DIR=os.path.join(directory, "table"), LANG="zh_CN.GBK")
     env.pop("LC_ALL", None)
     env.pop("LC_CTYPE", None)
+    return env
+
+
+def program_rows(directory, lines):
+    env = program_env(directory)
+    readings = ["--readings=" + os.path.join(directory, READINGS["listing"])]
+    runs = [(program, kind, extension, []) for program, kind, extension in PROGRAMS]
+    runs.append(("phrase_from_chars", "phrases", "txt", readings))
     rows = []
-    for program, kind, extension in PROGRAMS:
-        for utf8 in (False, True):
+    for program, kind, extension, options in runs:
+        for utf8 in (False, True) if not options else (False,):
             for count in lines:
                 source = os.path.join(directory, "%s-%d.%s" % (kind, count, extension))
                 if utf8 and extension == "txt":
@@ -134,12 +152,45 @@ def program_rows(directory, lines):
                 target = os.path.join(directory, "out-%s-%d" % (program, count))
                 size = os.path.getsize(source) / 1e6
                 command = ([os.path.join(BUILD, program)] + (UTF8_OPTIONS if utf8 else []) +
-                           [source, target])
+                           options + [source, target])
                 seconds, floor, peak = measure(command, source, target, env)
-                name = program + (" UTF-8" if utf8 else "")
+                name = program + (" UTF-8" if utf8 else "") + (" --readings" if options else "")
                 rows.append((name, count, size, seconds, size / seconds, peak / 1024.0, floor,
                              seconds / floor))
     return rows
+
+
+def readings_memory(directory, smallest):
+    """What each readings file adds to phrase_from_chars's peak memory on the smallest input,
+    in MB, and the file's size in MB."""
+    env = program_env(directory)
+    source = os.path.join(directory, "phrases-%d.txt" % smallest)
+    target = os.path.join(directory, "out-readings")
+    command = [os.path.join(BUILD, "phrase_from_chars"), source, target]
+    _, without = run_once(command, env=env, output_path=target)
+    added = {}
+    for form, name in READINGS.items():
+        path = os.path.join(directory, name)
+        _, peak = run_once(command[:1] + ["--readings=" + path] + command[1:], env=env,
+                           output_path=target)
+        added[form] = ((peak - without) * 1024 / 1e6, os.path.getsize(path) / 1e6)
+    return added
+
+
+def readings_load(directory, smooth):
+    """Median wall and CPU milliseconds of each readings file's load."""
+    env = dict(os.environ, PHRASETOOLS_BENCH_TABLE=os.path.join(directory, "table", "hanlex.tab"),
+               PHRASETOOLS_BENCH_READINGS_DIR=directory)
+    command = [os.path.join(BUILD, "bench", "readings_benchmark"), "--benchmark_format=json",
+               "--benchmark_repetitions=%d" % (1 if smooth else 5),
+               "--benchmark_report_aggregates_only=true"]
+    result = subprocess.run(command, env=env, check=True, capture_output=True, text=True)
+    times = {}
+    for b in json.loads(result.stdout)["benchmarks"]:
+        if b.get("aggregate_name", "median") == "median":
+            form = "listing" if "Listing" in b["run_name"] else "libime"
+            times[form] = (b["real_time"], b["cpu_time"])
+    return times
 
 
 def lookup_ratio(directory, smoke):
@@ -175,14 +226,16 @@ def main():
         generate(directory, lines)
         rows = program_rows(directory, lines)
         times = None if options.programs else lookup_ratio(directory, options.smoke)
+        memory = readings_memory(directory, min(lines))
+        load = None if options.programs else readings_load(directory, options.smoke)
     finally:
         if scratch:
             shutil.rmtree(scratch, ignore_errors=True)
-    print("%-28s %11s %9s %8s %7s %9s %8s %6s" % ("program", "lines", "input MB", "time s",
+    print("%-32s %11s %9s %8s %7s %9s %8s %6s" % ("program", "lines", "input MB", "time s",
                                                   "MB/s", "peak MiB", "tr s", "vs tr"))
     print("(median of %d runs each, the program's and tr's in turn)" % REPEATS)
     for program, count, size, seconds, speed, peak, floor, ratio in rows:
-        print("%-28s %11s %9.1f %8.3f %7.0f %9.1f %8.3f %5.1fx" % (
+        print("%-32s %11s %9.1f %8.3f %7.0f %9.1f %8.3f %5.1fx" % (
             program, "{:,}".format(count), size, seconds, speed, peak, floor, ratio))
     by_name = {(r[0], r[1]): r for r in rows}
     utf8_ratios = {}
@@ -193,6 +246,11 @@ def main():
     print("\nthe text side in UTF-8 against the same program in the code page (time):")
     for (name, count), ratio in sorted(utf8_ratios.items()):
         print("  %-28s %11s %5.2fx" % (name, "{:,}".format(count), ratio))
+    print()
+    for form, (added, size) in memory.items():
+        print("readings as %s: %.1f MB of file, %.1f MB of memory (%.2f times its size)%s"
+              % (form, size, added, added / size,
+                 ", loaded in %.1f ms (%.1f ms of CPU)" % load[form] if load else ""))
     if times is None:
         return 0
     direct, indexed = times["BM_DirectLookup"], times["BM_IndexedLookup"]
@@ -202,10 +260,11 @@ def main():
     if options.smoke:
         print("smoke run: 1 passed, 0 failed")
         return 0
-    # Targets: on the largest input at most twice the tr floor; memory at most 8 MiB and flat.
+    # Targets: on the largest input at most twice the tr floor; memory at most 8 MiB and flat; the
+    # readings have targets of their own.
     largest = max(lines)
-    misses = [r[0] for r in rows if (r[1] == largest and r[7] > MAX_RATIO and
-                                     not r[0].endswith("UTF-8")) or r[5] > 8]
+    misses = [r[0] for r in rows if "--readings" not in r[0] and
+              ((r[1] == largest and r[7] > MAX_RATIO and not r[0].endswith("UTF-8")) or r[5] > 8)]
     misses += [name for (name, count), ratio in utf8_ratios.items()
                if count == largest and ratio > MAX_UTF8_RATIO]
     peaks = {}
@@ -214,8 +273,13 @@ def main():
     misses += [p for p, values in peaks.items() if max(values) - min(values) > 0.5]
     if direct / indexed < 100:
         misses.append("character lookup")
+    misses += ["readings' memory as " + form for form, (added, size) in memory.items()
+               if added > MAX_READINGS_MEMORY * size]
+    misses += ["readings' load as " + form for form, (wall, _) in load.items()
+               if wall > MAX_READINGS_LOAD_MS]
     print("targets (10M lines <= %.1fx tr, in UTF-8 <= %.1fx the code page's, <= 8 MiB and "
-          "flat, lookup >= 100x): " % (MAX_RATIO, MAX_UTF8_RATIO) +
+          "flat, lookup >= 100x, readings <= %.0fx their size and <= %.0f ms): "
+          % (MAX_RATIO, MAX_UTF8_RATIO, MAX_READINGS_MEMORY, MAX_READINGS_LOAD_MS) +
           ("all met" if not misses else "missed by " + ", ".join(sorted(set(misses)))))
     return 0
 

@@ -13,17 +13,28 @@ namespace {
 // input) costs a few copies at most.
 const size_t FIRST_TEXT_BYTES = size_t{1} << 20;
 
-// A slot holds the place of a reading, from 1, above the count of its characters less one.
-uint32_t slot_of(size_t at, uint32_t char_count) {
-    return static_cast<uint32_t>((at + 1) << 3) | (char_count - 1);
+// A slot holds the place of a reading, from 1, above TAG_BITS of its phrase's hash: most
+// phrases that share a run of slots are told apart by their tags, without a look at the text.
+const uint32_t TAG_BITS = 5;
+
+uint32_t slot_of(size_t at, uint32_t hash) {
+    return static_cast<uint32_t>((at + 1) << TAG_BITS) | (hash >> (32 - TAG_BITS));
 }
 
 size_t place_of(uint32_t slot) {
-    return (slot >> 3) - 1;
+    return (slot >> TAG_BITS) - 1;
 }
 
-uint32_t count_of(uint32_t slot) {
-    return (slot & 7) + 1;
+bool tag_matches(uint32_t slot, uint32_t hash) {
+    return (slot & ((1u << TAG_BITS) - 1)) == hash >> (32 - TAG_BITS);
+}
+
+// A reading is packed as its indices, two bytes each, the first holding the count of characters
+// in its top bits, then the phrase.
+const uint32_t COUNT_SHIFT = 12;
+
+uint32_t count_at(size_t place) {
+    return static_cast<uint8_t>(Readings.text[place + 1]) >> (COUNT_SHIFT - 8);
 }
 
 // The phrase's bytes as two words (zeros after a short one), mixed with its count.
@@ -37,9 +48,13 @@ uint32_t phrase_hash(const char* phrase, uint32_t char_count) {
     return static_cast<uint32_t>(hash ^ (hash >> 29));
 }
 
-bool holds_phrase(uint32_t slot, const char* phrase, uint32_t char_count) {
-    return count_of(slot) == char_count &&
-           memcmp(Readings.text + place_of(slot), phrase, 2 * char_count) == 0;
+bool holds_phrase(uint32_t slot, uint32_t hash, const char* phrase, uint32_t char_count) {
+    if (!tag_matches(slot, hash)) {
+        return false;
+    }
+    size_t place = place_of(slot);
+    return count_at(place) == char_count &&
+           memcmp(Readings.text + place + 2 * char_count, phrase, 2 * char_count) == 0;
 }
 
 uint32_t file_of(size_t at) {
@@ -52,7 +67,7 @@ uint32_t file_of(size_t at) {
 
 void add_found(PhraseReadings* found, uint32_t slot) {
     if (found->count < MAX_KEPT_READINGS) {
-        found->packed[found->count++] = Readings.text + place_of(slot) + 2 * count_of(slot);
+        found->packed[found->count++] = Readings.text + place_of(slot);
     }
 }
 
@@ -133,20 +148,21 @@ bool is_reading(const char* packed, const uint16_t* indices, uint32_t count) {
     return true;
 }
 
-ReadingKept keep_reading(uint32_t file, size_t at, uint32_t char_count, const uint16_t* indices) {
-    const char* phrase = Readings.text + at;
+ReadingKept keep_reading(uint32_t file, size_t at, const char* phrase, uint32_t char_count,
+                         const uint16_t* indices) {
     size_t file_start = Readings.file_start[file];
+    uint32_t hash = phrase_hash(phrase, char_count);
     uint32_t same = 0;
-    uint32_t i = phrase_hash(phrase, char_count) & Readings.slot_mask;
+    uint32_t i = hash & Readings.slot_mask;
     for (; Readings.slots[i] != 0; i = (i + 1) & Readings.slot_mask) {
         uint32_t slot = Readings.slots[i];
-        if (!holds_phrase(slot, phrase, char_count)) {
+        if (!holds_phrase(slot, hash, phrase, char_count)) {
             continue;
         }
         if (place_of(slot) < file_start) {
             return READING_HELD_ALREADY;
         }
-        if (is_reading(Readings.text + place_of(slot) + 2 * char_count, indices, char_count)) {
+        if (is_reading(Readings.text + place_of(slot), indices, char_count)) {
             return READING_REPEATED;
         }
         ++same;
@@ -154,12 +170,14 @@ ReadingKept keep_reading(uint32_t file, size_t at, uint32_t char_count, const ui
     if (same >= MAX_KEPT_READINGS) {
         return READING_OVER_KEPT;
     }
-    char* packed = Readings.text + at + 2 * char_count;
+    char* packed = Readings.text + at;
+    memmove(packed + 2 * char_count, phrase, 2 * char_count);
     for (uint32_t k = 0; k < char_count; ++k) {
-        packed[2 * k] = static_cast<char>(indices[k] & 0xFF);
-        packed[2 * k + 1] = static_cast<char>(indices[k] >> 8);
+        uint32_t stored = indices[k] | (k == 0 ? char_count << COUNT_SHIFT : 0);
+        packed[2 * k] = static_cast<char>(stored & 0xFF);
+        packed[2 * k + 1] = static_cast<char>(stored >> 8);
     }
-    Readings.slots[i] = slot_of(at, char_count);
+    Readings.slots[i] = slot_of(at, hash);
     ++Readings.kept;
     return READING_KEPT;
 }
@@ -169,23 +187,28 @@ PhraseReadings find_readings(const char* phrase, uint32_t char_count) {
     if (!readings_indexed()) {
         return found;
     }
-    uint32_t i = phrase_hash(phrase, char_count) & Readings.slot_mask;
+    uint32_t hash = phrase_hash(phrase, char_count);
+    uint32_t i = hash & Readings.slot_mask;
     for (; Readings.slots[i] != 0; i = (i + 1) & Readings.slot_mask) {
-        if (holds_phrase(Readings.slots[i], phrase, char_count)) {
+        if (holds_phrase(Readings.slots[i], hash, phrase, char_count)) {
             add_found(&found, Readings.slots[i]);
         }
     }
     return in_line_order(found);
 }
 
+// The walk compares every reading's phrase, its tag aside.
 PhraseReadings find_readings_direct(const char* phrase, uint32_t char_count) {
     PhraseReadings found = {};
     if (!readings_indexed()) {
         return found;
     }
     for (uint32_t i = 0; i <= Readings.slot_mask; ++i) {
-        if (Readings.slots[i] != 0 && holds_phrase(Readings.slots[i], phrase, char_count)) {
-            add_found(&found, Readings.slots[i]);
+        uint32_t slot = Readings.slots[i];
+        size_t place = slot != 0 ? place_of(slot) : 0;
+        if (slot != 0 && count_at(place) == char_count &&
+            memcmp(Readings.text + place + 2 * char_count, phrase, 2 * char_count) == 0) {
+            add_found(&found, slot);
         }
     }
     return in_line_order(found);

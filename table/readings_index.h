@@ -3,10 +3,10 @@
 // whole phrase.
 //
 // The files' text is kept in one buffer, read whole at start-up, and each reading is packed over
-// the bytes of its own line, which always has room for it: the phrase's 2n bytes, then the n
-// indices, two bytes each (a line of n characters has a blank and a letter at least for each of
+// the bytes of its own line, which always has room for it: the n indices, two bytes each, then
+// the phrase's 2n bytes (a line of n characters has a blank and a letter at least for each of
 // its n syllables). A table of 32-bit slots, open addressing, finds them: per slot the place of
-// a reading in the buffer and its count of characters. Nothing is allocated per phrase.
+// a reading in the buffer and a few bits of its phrase's hash. Nothing is allocated per phrase.
 //
 // The first file that holds a phrase answers for it: a later file's readings of a phrase already
 // held are not kept. Of one file's readings of a phrase, each distinct one is kept once, up to
@@ -21,8 +21,8 @@
 const uint32_t MAX_READINGS_FILES_KEPT = 8;
 const uint32_t MAX_KEPT_READINGS = 8;
 
-// A slot holds a reading's place (from 1) in 29 bits: the files may hold this many bytes.
-const size_t MAX_READINGS_TEXT_BYTES = (size_t{1} << 29) - 2;
+// A slot holds a reading's place (from 1) in 27 bits: the files may hold this many bytes.
+const size_t MAX_READINGS_TEXT_BYTES = (size_t{1} << 27) - 2;
 
 // Bytes kept after the text, so that the word loads of the last line stay inside the buffer.
 const size_t READINGS_TEXT_PADDING = 16;
@@ -64,10 +64,11 @@ enum ReadingKept : uint8_t {
     READING_OVER_KEPT,     // the file has MAX_KEPT_READINGS other readings of the phrase
 };
 
-// Keeps the reading that a line of file (from 0) gives: the phrase of char_count characters at
-// Readings.text + at (its 2n bytes there, in the line's own place of at least 4n bytes), and
-// indices, which are packed after the phrase. The files are kept in their order.
-ReadingKept keep_reading(uint32_t file, size_t at, uint32_t char_count, const uint16_t* indices);
+// Keeps the reading that the line of file (from 0) at Readings.text + at gives: the phrase of
+// char_count characters (its 2n bytes at phrase, in the line or elsewhere) and its indices, packed
+// over the line's own place, which has 4n bytes at least. The files are kept in their order.
+ReadingKept keep_reading(uint32_t file, size_t at, const char* phrase, uint32_t char_count,
+                         const uint16_t* indices);
 
 // The readings of a phrase, in the order of the file's lines, and the file they come from.
 struct PhraseReadings {
@@ -76,10 +77,12 @@ struct PhraseReadings {
     const char* packed[MAX_KEPT_READINGS];
 };
 
-// The index of character i of a reading as packed.
+// The index of character i of a reading as packed (the first index shares its two bytes with the
+// count of characters, above the 9 bits of an index).
 inline uint16_t reading_index(const char* packed, uint32_t i) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(packed[2 * i]) |
-                                 static_cast<uint8_t>(packed[2 * i + 1]) << 8);
+    return static_cast<uint16_t>(
+        (static_cast<uint8_t>(packed[2 * i]) | static_cast<uint8_t>(packed[2 * i + 1]) << 8) &
+        MAX_STORED_INDEX);
 }
 
 // Finds the readings of the phrase of char_count characters (its 2n bytes at phrase) through the

@@ -45,9 +45,9 @@ protected:
         for (size_t f = 0; f < files.size(); ++f) {
             for (size_t i = 0; i < files[f].size(); ++i) {
                 const Line& line = files[f][i];
-                kept.push_back(keep_reading(static_cast<uint32_t>(f), places[f][i],
-                                            static_cast<uint32_t>(line.phrase.size() / 2),
-                                            line.indices.data()));
+                kept.push_back(keep_reading(
+                    static_cast<uint32_t>(f), places[f][i], Readings.text + places[f][i],
+                    static_cast<uint32_t>(line.phrase.size() / 2), line.indices.data()));
             }
         }
         return kept;

@@ -306,8 +306,7 @@ bool index_line(uint32_t file, FormReader* reader, ListingCheck* check, const Li
     // The phrase and a blank and a letter at least for each of its syllables: room for the
     // reading, packed.
     assert(length >= 4 * read.char_count);
-    memmove(Readings.text + at, read.phrase, 2 * read.char_count);
-    keep_reading(file, at, read.char_count, read.indices);
+    keep_reading(file, at, read.phrase, read.char_count, read.indices);
     return true;
 }
 
