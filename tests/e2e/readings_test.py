@@ -28,6 +28,8 @@ import subprocess
 import sys
 import tempfile
 
+from libime_test import readme_block
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 LIBIME_DICTIONARY = "/usr/share/libime/sc.dict"
 RIME_DATA = "/usr/share/rime-data"
@@ -251,7 +253,29 @@ def check_libime(work):
           "table, %d of which the listing reads otherwise; %d echoed: %s"
           % (len(phrases), counts["compiled"], from_readings, counts["compiled"] - from_readings,
              differing, counts["echoed"], dict(grouped)))
+    check_readme(work, echo)
     check_refusals(work)
+
+
+def check_readme(work, echo):
+    """README's recipe, as it is written, over the same phrases: the same phrase file and echo."""
+    os.makedirs(work.file("examples"), exist_ok=True)
+    shutil.copy(os.path.join(ROOT, "examples", "libime_listing.py"), work.file("examples"))
+    shutil.copy(work.file("phrases.txt"), work.file("words.txt"))
+    env = dict(os.environ, PATH=work.bin_dir + os.pathsep + os.environ["PATH"],
+               HANLEX_DIR=work.path)
+    env.pop("LC_ALL", None)
+    result = subprocess.run(["bash", "-e", "-o", "pipefail", "-c",
+                             readme_block("readings-libime")], cwd=work.path, env=env,
+                            capture_output=True)
+    assert result.returncode == 0, result.stderr[-2000:]
+    for name, expected in (("words.bin", None), ("words.todo", echo)):
+        with open(work.file(name), "rb") as f:
+            data = f.read()
+        if expected is None:
+            with open(work.file("chars.bin"), "rb") as f:
+                expected = f.read()
+        assert data == expected, name
 
 
 def check_refusals(work):
