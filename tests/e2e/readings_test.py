@@ -1,13 +1,14 @@
 """phrase_from_chars --readings on real dictionaries, against a table made from libime's sc.dict.
 
   readings_test.py BIN_DIR libime   the phrases of 2 to 8 characters of sc.dict compiled with
-                                    sc.dict itself as the readings: as its GBK listing, as
-                                    libime's own dump and as a listing in UTF-8, which must give
-                                    the same phrase file. Every phrase that the listing reads one
-                                    way is compiled, record for record as phrase_from_syllables
-                                    compiles the listing, but where the table reads it alone and
-                                    otherwise, which the run counts; the rest is echoed with its
-                                    reason. Files of other kinds are refused.
+                                    sc.dict itself as the readings: as the GBK listing of what
+                                    GBK holds of it, as libime's own dump and as a listing in
+                                    UTF-8, which must give the same phrase file. Every phrase
+                                    that the listing reads one way is compiled, record for record
+                                    as phrase_from_syllables compiles the dictionary, but where
+                                    the table reads it alone and otherwise, which the run counts;
+                                    the rest is echoed with its reason. README's recipe runs as it
+                                    is written. Files of other kinds are refused.
   readings_test.py BIN_DIR rime     the same phrases read by dictionaries made apart from
                                     libime's: Rime's luna_pinyin (traditional characters, turned
                                     into simplified ones by opencc) and pinyin_simp, as Debian
@@ -175,13 +176,15 @@ def listing_readings(listing, table):
 
 
 def prepare(work):
-    """sc.dict's dump, its GBK listing and a table of its syllables (examples/libime_listing.py),
-    and its phrases of 2 to 8 characters."""
+    """sc.dict's dump, a table of its syllables (examples/libime_table.py), the listing of what
+    GBK holds of it (phrase_from_syllables --format=libime, then phrase_dump), and its phrases of
+    2 to 8 characters."""
     subprocess.run(["libime_pinyindict", "-d", LIBIME_DICTIONARY, work.file("sc.txt")], check=True)
-    with open(work.file("sc.txt"), "rb") as source, open(work.file("sc.lst"), "wb") as target:
-        subprocess.run([sys.executable, os.path.join(ROOT, "examples", "libime_listing.py"),
-                        "--codec", "gbk", "--table", work.file("hanlex.tab")], stdin=source,
-                       stdout=target, check=True, capture_output=False, stderr=subprocess.DEVNULL)
+    with open(work.file("sc.txt"), "rb") as source, open(work.file("hanlex.tab"), "wb") as table:
+        subprocess.run([sys.executable, os.path.join(ROOT, "examples", "libime_table.py"),
+                        "--codec", "gbk"], stdin=source, stdout=table, check=True)
+    work.run("phrase_from_syllables", "--format=libime", "sc.txt", "sc.bin")
+    work.run("phrase_dump", "sc.bin", "sc.lst")
     with open(work.file("sc.lst"), "rb") as f:
         listing = f.read().splitlines()
     phrases = distinct_phrases(listing)
@@ -213,16 +216,16 @@ def check_libime(work):
         with open(work.file("other.bin"), "rb") as a, open(work.file("chars.bin"), "rb") as b:
             assert a.read() == b.read(), other
         assert (other_echo, other_counts) == (echo, counts), other
-    # What the files' lines give: the phrases of more than 8 characters give no reading, and in
-    # libime's dump also those that GBK cannot hold.
+    # What the files' lines give: every line of the listing a reading; of libime's dump, every
+    # line that phrase_from_syllables compiles (the rest, phrases that GBK cannot hold and those
+    # over 8 characters, are told).
     _, sc_stderr, _ = work.compile_phrases("sc.txt", "other.bin")
-    over_eight = sum(1 for line in listing if len(line.split(b"\t")[0]) > 16)
-    assert number(NO_READING.search(stderr).group(1)) == over_eight
-    assert number(NO_READING.search(sc_stderr).group(1)) > over_eight
-    # phrase_from_syllables compiles the listing: each phrase's records, to compare with.
-    work.run("phrase_from_syllables", "sc.lst", "syllables.bin")
+    assert NO_READING.search(stderr) is None, stderr[-2000:]
+    unused = NO_READING.search(sc_stderr)
+    assert number(unused.group(2)) - number(unused.group(1)) == len(listing), sc_stderr[-2000:]
+    # phrase_from_syllables compiled the dictionary: each phrase's records, to compare with.
     by_phrase = collections.defaultdict(list)
-    for phrase, indices in records(work.file("syllables.bin")):
+    for phrase, indices in records(work.file("sc.bin")):
         by_phrase[phrase].append(indices)
     expected, differing, from_readings, several, unlisted = [], 0, 0, 0, 0
     for phrase in phrases:
@@ -238,7 +241,7 @@ def check_libime(work):
         if not table.lists_all(phrase, readings[phrase][0]):
             unlisted += 1
             continue
-        # Record for record as phrase_from_syllables compiles the listing.
+        # Record for record as phrase_from_syllables compiles the dictionary.
         assert set(by_phrase[phrase]) == {readings[phrase][0]}, phrase.decode("gbk")
         expected.append((phrase, readings[phrase][0]))
         from_readings += 1
@@ -259,8 +262,6 @@ def check_libime(work):
 
 def check_readme(work, echo):
     """README's recipe, as it is written, over the same phrases: the same phrase file and echo."""
-    os.makedirs(work.file("examples"), exist_ok=True)
-    shutil.copy(os.path.join(ROOT, "examples", "libime_listing.py"), work.file("examples"))
     shutil.copy(work.file("phrases.txt"), work.file("words.txt"))
     env = dict(os.environ, PATH=work.bin_dir + os.pathsep + os.environ["PATH"],
                HANLEX_DIR=work.path)
