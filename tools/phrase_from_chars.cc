@@ -13,6 +13,7 @@
 #include "tools/compile_lines.h"
 #include "tools/conversions.h"
 #include "tools/fast_paths.h"
+#include "tools/reading_rule.h"
 #include "tools/readings.h"
 #include "tools/run_report.h"
 #include "tools/tool_main.h"
@@ -28,35 +29,6 @@ uint16_t character_index(uint8_t first, uint8_t second) {
 void tell_single_byte(const LineSource& source, uint8_t byte, size_t piece_position) {
     tell_reason(source, "%s at byte %zu: phrases are whole double-byte characters",
                 single_byte_name(byte), line_position(source, piece_position));
-}
-
-// A character that several lists hold, named with their syllables: "行 has 2 syllables: hang,
-// xing".
-struct SeveralSyllables {
-    char character[SHOWN_TEXT_BYTES];
-    uint32_t count;
-    char names[TABLE_NAMES_BYTES];
-};
-
-uint32_t readings_of_key(uint8_t first, uint8_t second) {
-    uint32_t key = (first << 8) | second;
-    return ReadingsStart[key + 1] - ReadingsStart[key];
-}
-
-void describe_several(const char* pair, SeveralSyllables* several) {
-    uint32_t key = (static_cast<uint8_t>(pair[0]) << 8) | static_cast<uint8_t>(pair[1]);
-    shown_text(pair, 2, several->character);
-    several->count = ReadingsStart[key + 1] - ReadingsStart[key];
-    syllable_names(CharacterReadings + ReadingsStart[key], several->count, several->names);
-}
-
-// Whether the pair at byte 2i is a double-byte character that several lists hold: the one kind
-// of character whose phrase --readings may read.
-bool has_several_syllables(const char* line, size_t i) {
-    uint8_t first = static_cast<uint8_t>(line[2 * i]);
-    uint8_t second = static_cast<uint8_t>(line[2 * i + 1]);
-    bool pair = first >= 0x80 && (!has_lead_bytes() || is_lead_byte(first)) && second >= 0x40;
-    return pair && readings_of_key(first, second) >= 2;
 }
 
 // Tells why the pair at byte 2i of the line gives no syllable: a byte that begins no character
@@ -90,85 +62,6 @@ void tell_unresolved(const LineSource& source, const char* line, size_t i) {
     static SeveralSyllables several;
     describe_several(line + 2 * i, &several);
     tell_reason(source, "%s has %u syllables: %s", several.character, several.count, several.names);
-}
-
-// The readings of a phrase named, parted by commas: "yin hang, yin xing".
-void name_readings(const PhraseReadings& found, uint32_t char_count, char* names) {
-    size_t at = 0;
-    for (uint32_t i = 0; i < found.count; ++i) {
-        uint16_t reading[MAX_PHRASE_CHARS];
-        unpack_reading(found.packed[i], char_count, reading);
-        if (i > 0) {
-            memcpy(names + at, ", ", 2);
-            at += 2;
-        }
-        name_reading(reading, char_count, names + at);
-        at += strlen(names + at);
-    }
-    names[at] = '\0';
-}
-
-// Why the readings give the phrase no reading, after what its character of several syllables
-// (at byte 2 * several_at) is: no file holds it, or the first that does holds it several ways
-// (the first MAX_KEPT_READINGS named), or reads a character under a syllable whose list lacks it
-// (unlisted, with the one reading in indices).
-void tell_refused_reading(const LineSource& source, const char* phrase, uint32_t char_count,
-                          size_t several_at, const PhraseReadings& found, uint32_t unlisted,
-                          const uint16_t* indices) {
-    if (!next_reason_told()) {
-        count_untold_reason();
-        return;
-    }
-    static SeveralSyllables several;
-    describe_several(phrase + 2 * several_at, &several);
-    char shown[SHOWN_TEXT_BYTES];
-    shown_text(phrase, 2 * char_count, shown);
-    const char* file = readings_file_name(found.file);
-    if (found.count == 0) {
-        tell_reason(source, "%s has %u syllables: %s; no --readings file holds %s",
-                    several.character, several.count, several.names, shown);
-    } else if (found.count > 1) {
-        char names[MAX_KEPT_READINGS * (READING_NAMES_BYTES + 2)];
-        name_readings(found, char_count, names);
-        tell_reason(source, "%s has %u syllables: %s; %s holds %s%u readings of %s: %s",
-                    several.character, several.count, several.names, file,
-                    found.count == MAX_KEPT_READINGS ? "at least " : "", found.count, shown, names);
-    } else {
-        char reading[READING_NAMES_BYTES];
-        name_reading(indices, char_count, reading);
-        char character[SHOWN_TEXT_BYTES];
-        shown_text(phrase + 2 * unlisted, 2, character);
-        size_t length = 0;
-        const char* syllable = syllable_text_of(indices[unlisted], &length);
-        tell_reason(source,
-                    "%s has %u syllables: %s; %s reads %s as %s, but the table does not list %s "
-                    "under %.*s",
-                    several.character, several.count, several.names, file, shown, reading,
-                    character, static_cast<int>(length), syllable);
-    }
-}
-
-// The rule of --readings for a phrase whose character at byte 2 * several_at has several
-// syllables (and none has none): the one reading of the first file that holds the whole phrase,
-// into indices, when the table lists each character under its syllable there.
-bool take_reading(const LineSource& source, const char* phrase, uint32_t char_count,
-                  size_t several_at, uint16_t* indices) {
-    PhraseReadings found = readings_of_phrase(phrase, char_count);
-    uint32_t unlisted = char_count;
-    if (found.count == 1) {
-        unpack_reading(found.packed[0], char_count, indices);
-        for (uint32_t i = 0; i < char_count && unlisted == char_count; ++i) {
-            if (!character_listed(static_cast<uint8_t>(phrase[2 * i]),
-                                  static_cast<uint8_t>(phrase[2 * i + 1]), indices[i])) {
-                unlisted = i;
-            }
-        }
-        if (unlisted == char_count) {
-            return true;
-        }
-    }
-    tell_refused_reading(source, phrase, char_count, several_at, found, unlisted, indices);
-    return false;
 }
 
 // Characters are the byte pairs from the line's first byte on; the count includes the line feed
@@ -294,6 +187,7 @@ int compile_from_chars(const Options& options) {
     if (!read_readings_files(options)) {
         return 1;
     }
+    start_reading_rule();
     bool readings = options.readings_count > 0;
     RunHooks hooks = {readings ? index_readings : nullptr,
                       readings ? tell_table_over_readings : nullptr};

@@ -2,14 +2,12 @@
 
 #include <cassert>
 #include <cerrno>
-#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/messages.h"
 #include "platform/stream.h"
 #include "platform/system.h"
-#include "table/syllable_table.h"
 #include "table/table_file.h"
 #include "text/code_page.h"
 #include "text/forms.h"
@@ -50,20 +48,6 @@ const size_t JUDGED_BYTES = size_t{256} << 10;
 char Converted[COMPILER_LINE_BYTES];
 
 Stream ReadingsInput;
-
-// A phrase that the table read alone, but the first file that holds it reads otherwise: how many,
-// and the first.
-struct TableOverReadings {
-    uint64_t count;
-    uint64_t first_line;
-    uint32_t char_count;
-    char phrase[PHRASE_BLOCK_BYTES];
-    uint16_t table[MAX_PHRASE_CHARS];
-    uint16_t readings[MAX_PHRASE_CHARS];
-    uint32_t file;
-};
-
-TableOverReadings Differences;
 
 bool convertible(const CodePage& code_page) {
     return code_page.id != CODE_PAGE_NONE && code_page.id != CODE_PAGE_OTHER;
@@ -345,7 +329,6 @@ void index_file(uint32_t number, const ReadingsFile& file) {
 bool read_readings_files(const Options& options) {
     FileCount = 0;
     Stopped = false;
-    Differences = {};
     for (uint32_t i = 0; i < options.readings_count; ++i) {
         const char* name = options.readings[i];
         if (is_standard_stream_name(name) && is_standard_stream_name(options.input)) {
@@ -391,67 +374,4 @@ PhraseReadings readings_of_phrase(const char* phrase, uint32_t char_count) {
 
 const char* readings_file_name(uint32_t file) {
     return file < FileCount ? Files[file].name : "?";
-}
-
-void name_reading(const uint16_t* indices, uint32_t char_count, char* names) {
-    size_t at = 0;
-    for (uint32_t i = 0; i < char_count; ++i) {
-        size_t length = 0;
-        const char* text = syllable_text_of(indices[i], &length);
-        at +=
-            static_cast<size_t>(snprintf(names + at, SYLLABLE_BYTES + 1, "%s%.*s", i > 0 ? " " : "",
-                                         static_cast<int>(length), text != nullptr ? text : "?"));
-    }
-    names[at] = '\0';
-}
-
-void unpack_reading(const char* packed, uint32_t char_count, uint16_t* indices) {
-    for (uint32_t i = 0; i < char_count; ++i) {
-        indices[i] = reading_index(packed, i);
-    }
-}
-
-bool readings_differ(const char* phrase, uint32_t char_count, const uint16_t* indices) {
-    PhraseReadings found = readings_of_phrase(phrase, char_count);
-    for (uint32_t i = 0; i < found.count; ++i) {
-        if (is_reading(found.packed[i], indices, char_count)) {
-            return false;
-        }
-    }
-    return found.count > 0;
-}
-
-void note_table_reading(const char* phrase, uint32_t char_count, const uint16_t* indices,
-                        uint64_t line) {
-    if (!readings_differ(phrase, char_count, indices) || Differences.count++ > 0) {
-        return;
-    }
-    PhraseReadings found = readings_of_phrase(phrase, char_count);
-    Differences.first_line = line;
-    Differences.char_count = char_count;
-    Differences.file = found.file;
-    memcpy(Differences.phrase, phrase, 2 * char_count);
-    memcpy(Differences.table, indices, char_count * sizeof indices[0]);
-    unpack_reading(found.packed[0], char_count, Differences.readings);
-}
-
-void tell_table_over_readings(const char* input_name) {
-    if (Differences.count == 0) {
-        return;
-    }
-    char count[NUMBER_BYTES];
-    char line[NUMBER_BYTES];
-    char phrase[SHOWN_TEXT_BYTES];
-    char table[READING_NAMES_BYTES];
-    char readings[READING_NAMES_BYTES];
-    name_reading(Differences.table, Differences.char_count, table);
-    name_reading(Differences.readings, Differences.char_count, readings);
-    tell(
-        "%s: %s phrase%s compiled as the table reads %s, which --readings reads otherwise; "
-        "first %s on line %s: %s in the table, %s in %s\n",
-        input_name, grouped_number(Differences.count, count), Differences.count == 1 ? "" : "s",
-        Differences.count == 1 ? "it" : "them",
-        shown_text(Differences.phrase, 2 * Differences.char_count, phrase),
-        grouped_number(Differences.first_line, line), table, readings,
-        readings_file_name(Differences.file));
 }

@@ -9,7 +9,6 @@
 #include <cstdint>
 
 #include "table/readings_index.h"
-#include "table/syllable_table.h"
 #include "tools/line_warnings.h"
 #include "tools/options.h"
 
@@ -23,7 +22,7 @@ bool read_readings_files(const Options& options);
 // none. Call once the run's report has started.
 void index_readings();
 
-// Whether a byte 0x1A ended a readings file before its end (told as it was read).
+// Whether a byte 0x1A ended a readings file before its end (told with its lines).
 bool readings_stopped();
 
 // Frees the readings; a run without them has none.
@@ -35,20 +34,3 @@ PhraseReadings readings_of_phrase(const char* phrase, uint32_t char_count);
 
 // The name of a readings file (from 0) as messages show it.
 const char* readings_file_name(uint32_t file);
-
-// Writes the texts of the syllables of a reading, parted by blanks ("yin hang"), into names.
-const size_t READING_NAMES_BYTES = MAX_PHRASE_CHARS * SYLLABLE_BYTES + 1;
-void name_reading(const uint16_t* indices, uint32_t char_count, char* names);
-
-// The indices of a reading as packed in the index.
-void unpack_reading(const char* packed, uint32_t char_count, uint16_t* indices);
-
-// For a phrase that the table reads alone (indices): whether the first file that holds it reads
-// it otherwise, and the note of it for the end of the run, with the line it stands on.
-bool readings_differ(const char* phrase, uint32_t char_count, const uint16_t* indices);
-void note_table_reading(const char* phrase, uint32_t char_count, const uint16_t* indices,
-                        uint64_t line);
-
-// After the run's count: how many phrases the table read otherwise than the readings, and the
-// first.
-void tell_table_over_readings(const char* input_name);
