@@ -281,44 +281,85 @@ RecordStatus next_record(Stream* input, PhraseRecord* record) {
                      : read_phrase_record_in_parts(input, record);
 }
 
+// Whether the record at data, whose phrase's block lies in the buffer, is of the common kind and
+// its line can be built straight from its bytes: a phrase with no NUL and no line feed, and only
+// syllables that the table holds, each with its character in its list.
+bool is_clean_record(const uint8_t* data) {
+    uint32_t count = data[0];
+    const char* phrase = reinterpret_cast<const char*>(data + 2 + count);
+    bool line_feed = false;
+    if (phrase_length(phrase, 2 * count, &line_feed) != 2 * count || line_feed) {
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        uint16_t index = stored_index(data + 1, i);
+        if (!character_listed(static_cast<uint8_t>(phrase[2 * i]),
+                              static_cast<uint8_t>(phrase[2 * i + 1]), index) ||
+            SyllableWords[index].length == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Builds the line of a record of count characters whose phrase's block is at phrase, at line:
+// the phrase's block, a tab, and a store of each syllable with its blank, the last blank made the
+// CR of the line end. Returns its length, and in *plain whether the record is of the common kind
+// at a glance: each character the one that a single list holds, that of its syllable, with a
+// second byte that is no NUL. Such a pair holds no line feed either, which no list holds, and a
+// first byte of NUL is no character; the syllable of a list may still have no text.
+size_t build_line(char* line, const uint8_t* index_bytes, const char* phrase, uint32_t count,
+                  bool* plain) {
+    memcpy(line, phrase, PHRASE_BLOCK_BYTES);
+    size_t length = 2 * count;
+    line[length++] = '\t';
+    bool all_plain = true;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint16_t index = stored_index(index_bytes, i);
+        uint8_t second = static_cast<uint8_t>(phrase[2 * i + 1]);
+        uint32_t key = static_cast<uint32_t>(static_cast<uint8_t>(phrase[2 * i])) << 8 | second;
+        all_plain &= (CharacterSyllables[key] == index) & (second != 0) &
+                     put_syllable(line, &length, index);
+    }
+    line[length - 1] = '\r';
+    line[length++] = '\n';
+    *plain = all_plain;
+    return length;
+}
+
 // Lists the records that lie whole in the input buffer, with their phrase's block, as long as
-// they are of the common kind: a phrase with no NUL and no line feed, and only syllables that the
-// table holds, each with its character in its list. Each line is built in the output buffer
-// straight from the record's bytes; the first other record is left where it is, for
-// read_phrase_record.
+// they are of the common kind (is_clean_record). Each line is built in the output buffer straight
+// from the record's bytes; most records show their kind by the lookups the line's building makes
+// anyway, and only the others are checked in full. The first record of another kind is left where
+// it is, for read_phrase_record. With lead bytes only: a character is then found in its list by a
+// single lookup.
 void dump_clean_records(Stream* input, Stream* output, uint64_t* offset, uint64_t* records) {
+    const uint8_t* data = input->buffer + input->start;
+    const uint8_t* end = input->buffer + input->end;
+    bool lead_bytes = has_lead_bytes();
+    uint64_t listed = 0;
     for (;;) {
-        size_t available = input->end - input->start;
-        const uint8_t* data = input->buffer + input->start;
+        size_t available = static_cast<size_t>(end - data);
         uint32_t size = whole_record_size(data, available);
         if (size == 0 || !phrase_block_readable(data, available)) {
-            return;
+            break;
         }
         uint32_t count = data[0];
         const char* phrase = reinterpret_cast<const char*>(data + 2 + count);
-        bool line_feed = false;
-        if (phrase_length(phrase, 2 * count, &line_feed) != 2 * count || line_feed) {
-            return;
-        }
         char* line = reinterpret_cast<char*>(stream_reserve(output, LINE_BYTES));
-        memcpy(line, phrase, PHRASE_BLOCK_BYTES);
-        size_t length = 2 * count;
-        line[length++] = '\t';
-        for (uint32_t i = 0; i < count; ++i) {
-            uint16_t index = stored_index(data + 1, i);
-            if (!character_listed(static_cast<uint8_t>(phrase[2 * i]),
-                                  static_cast<uint8_t>(phrase[2 * i + 1]), index) ||
-                !put_syllable(line, &length, index)) {
-                return;
-            }
+        bool plain = false;
+        size_t length = build_line(line, data + 1, phrase, count, &plain);
+        if (!(plain && lead_bytes) && !is_clean_record(data)) {
+            break;
         }
-        line[length - 1] = '\r';
-        line[length++] = '\n';
         stream_commit(output, length);
-        stream_skip(input, size);
-        *offset += size;
-        ++*records;
+        data += size;
+        ++listed;
     }
+    size_t taken = static_cast<size_t>(data - (input->buffer + input->start));
+    stream_skip(input, taken);
+    *offset += taken;
+    *records += listed;
 }
 
 // After a count of 0, which ends the records, the rest of the file may hold only zeros (a padded
