@@ -13,6 +13,8 @@ uint8_t SyllableLengths[MAX_STORED_INDEX + 1];
 char CharacterLists[LIST_COUNT][LIST_BYTES];
 bool ListKeptWhole[LIST_COUNT + 1];
 
+TextSlot TextHash[TEXT_HASH_SLOTS];
+
 namespace {
 
 uint32_t next_index = 0;
@@ -20,24 +22,9 @@ uint32_t row_slot = 0;
 uint32_t current_row = 0;
 SyllableEntry overwritten_entry;
 
-// Texts of the table to their indices. Two texts are equal under the code page exactly when their
-// bytes are, so a text is keyed by its at most 7 bytes, padded with NUL bytes (syllable_key).
-struct TextSlot {
-    uint64_t key;
-    uint16_t index;  // 0: free
-};
-const uint32_t TEXT_HASH_SLOTS = 2048;
-static_assert(TEXT_HASH_SLOTS > ROW_COUNT * ROW_SLOTS, "a free slot is left with every text in");
-TextSlot TextHash[TEXT_HASH_SLOTS];
-
-uint32_t hash_slot(uint64_t key) {
-    return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 53) % TEXT_HASH_SLOTS;
-}
-
-// The slot that holds key, or the free slot where it would go. A table holds at most 26 x 41
-// texts, so a free slot is always left and every probe ends; the bound only makes that plain.
+// The slot that holds key, or the free slot where it would go.
 TextSlot& probe_text_hash(uint64_t key) {
-    uint32_t at = hash_slot(key);
+    uint32_t at = text_hash_slot(key);
     for (uint32_t probes = 1; probes < TEXT_HASH_SLOTS; ++probes) {
         if (TextHash[at].index == 0 || TextHash[at].key == key) {
             break;
@@ -193,11 +180,6 @@ const char* find_syllable_text(uint16_t index) {
         }
     }
     return nullptr;
-}
-
-uint16_t lookup_syllable_key(uint64_t key) {
-    const TextSlot& slot = probe_text_hash(key);
-    return slot.key == key ? slot.index : 0;
 }
 
 // Rows are read up to their first empty slot, as every reader of the table does. An index whose

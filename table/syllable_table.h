@@ -89,8 +89,38 @@ inline uint64_t syllable_key(const char* text, size_t length) {
            static_cast<uint64_t>(bytes[length - 1]) << (8 * (length - 1));
 }
 
-// The index of the syllable whose key (syllable_key) is key; 0 when there is none.
-uint16_t lookup_syllable_key(uint64_t key);
+// Texts of the table to their indices, filled by index_syllable_texts. Two texts are equal under
+// the code page exactly when their bytes are, so a text is keyed by its at most 7 bytes, padded
+// with NUL bytes (syllable_key); a key is looked for from its hash's slot on, slot after slot.
+struct TextSlot {
+    uint64_t key;
+    uint16_t index;  // 0: free
+};
+const uint32_t TEXT_HASH_SLOTS = 2048;
+static_assert(TEXT_HASH_SLOTS > ROW_COUNT * ROW_SLOTS, "a free slot is left with every text in");
+extern TextSlot TextHash[TEXT_HASH_SLOTS];
+
+inline uint32_t text_hash_slot(uint64_t key) {
+    return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 53) % TEXT_HASH_SLOTS;
+}
+
+// The index of the syllable whose key (syllable_key) is key; 0 when there is none. It is inline,
+// for it is looked up for every syllable of a listing. A table holds at most 26 x 41 texts, so a
+// free slot is always left and every search ends; the bound only makes that plain.
+inline uint16_t lookup_syllable_key(uint64_t key) {
+    uint32_t at = text_hash_slot(key);
+    for (uint32_t probes = 1; probes < TEXT_HASH_SLOTS; ++probes) {
+        const TextSlot& slot = TextHash[at];
+        if (slot.key == key) {
+            return slot.index;
+        }
+        if (slot.index == 0) {
+            return 0;
+        }
+        at = (at + 1) % TEXT_HASH_SLOTS;
+    }
+    return 0;
+}
 
 // The answer of find_syllable_index for the length bytes at text (which hold no NUL), from the
 // texts as index_syllable_texts found them.

@@ -10,6 +10,7 @@
 #include "text/code_page.h"
 #include "text/forms.h"
 #include "text/text_judge.h"
+#include "tools/clean_characters.h"
 #include "tools/fast_paths.h"
 #include "tools/input_check.h"
 #include "tools/line_warnings.h"
@@ -226,7 +227,7 @@ inline int compile_lines(const Options& options, const char* expected, bool bare
     start_line_warnings();
     start_run_report();
     start_table_check();
-    prepare_suspect_pairs(current_code_page().id);
+    prepare_clean_characters();
     if (hooks.start != nullptr) {
         hooks.start();
     }

@@ -10,6 +10,7 @@
 #include "platform/word.h"
 #include "table/character_lookup.h"
 #include "text/text_judge.h"
+#include "tools/clean_characters.h"
 #include "tools/compile_lines.h"
 #include "tools/conversions.h"
 #include "tools/fast_paths.h"
@@ -148,16 +149,14 @@ inline size_t compile_clean(const char* bytes, size_t available, Stream* output,
             }
             return 0;
         }
-        // No list holds a byte 0x09 to 0x0D, so a pair never ends in an LF or CR that a
-        // character of the table could own; any control byte there sends the line to
-        // compile_line all the same.
-        if (char_count == MAX_PHRASE_CHARS || !is_lead_byte(first) || second < ' ') {
-            return 0;
-        }
         // A pair outside the common set may be UTF-8 read as the code page: such a line is
-        // judged whole on the general path.
-        uint16_t index = lookup_character(first, second);
-        if (index == 0 || is_suspect_pair(first, second)) {
+        // judged whole on the general path, as is one with a pair of no single list. So is a
+        // pair of a first byte that is no lead byte, or of a control byte second: no list holds
+        // a byte 0x09 to 0x0D, so a pair never ends in an LF or CR that a character of the table
+        // could own, and any control byte there sends the line to compile_line all the same.
+        // clean_character answers 0 for all of them.
+        uint16_t index = clean_character(first, second);
+        if (char_count == MAX_PHRASE_CHARS || index == 0) {
             return 0;
         }
         set_record_index(&record, char_count, index);

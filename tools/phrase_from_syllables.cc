@@ -9,6 +9,7 @@
 #include "text/fields.h"
 #include "text/text_convert.h"
 #include "text/text_judge.h"
+#include "tools/clean_characters.h"
 #include "tools/compile_lines.h"
 #include "tools/conversions.h"
 #include "tools/fast_paths.h"
@@ -49,6 +50,17 @@ bool is_blank(char byte) {
     return byte == ' ' || byte == '\t';
 }
 
+// Whether the pair of a phrase may stand in a clean line with the syllable of index, in full: a
+// lead byte first, and a character listed under its syllable, whose index a record holds. A
+// character not listed under its syllable is counted and told by compile_line. A pair outside
+// the common set may be UTF-8 read as the code page: such a line is judged whole on the general
+// path. Most characters are the one that a single list holds, and clean_character answers for
+// them; this is for the others.
+bool is_clean_pair(uint8_t first, uint8_t second, uint16_t index) {
+    return is_lead_byte(first) && index <= MAX_STORED_INDEX &&
+           character_listed(first, second, index) && !is_suspect_pair(first, second);
+}
+
 const size_t NO_FIELD_END = 8;  // field_bytes_in_word: the word holds no end of the field
 
 // Bytes of the 8 at bytes before the first below 0x21 (word holds them), or NO_FIELD_END. Such a
@@ -86,8 +98,9 @@ size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
         run = field_bytes_in_word(bytes + pos, &word);
         pos += run;
     }
+    // Each pair is found a lead byte with its syllable below.
     uint32_t char_count = static_cast<uint32_t>(pos / 2);
-    if (pos < 2 || pos > 2 * MAX_PHRASE_CHARS || !is_double_byte_text(bytes, pos)) {
+    if (pos < 2 || pos > 2 * MAX_PHRASE_CHARS || pos % 2 != 0) {
         return 0;
     }
     RecordBuilder record = begin_phrase_record(output);
@@ -114,13 +127,10 @@ size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
         }
         uint64_t key = word & ((uint64_t{1} << (8 * length)) - 1);
         uint16_t index = (key & WORD_HIGHS) == 0 ? lookup_syllable_key(key) : 0;
-        // A character not listed under its syllable is counted and told by compile_line.
-        // A pair outside the common set may be UTF-8 read as the code page: such a line is
-        // judged whole on the general path.
         uint8_t first = static_cast<uint8_t>(bytes[2 * found]);
         uint8_t second = static_cast<uint8_t>(bytes[2 * found + 1]);
-        if (index == 0 || index > MAX_STORED_INDEX || !character_listed(first, second, index) ||
-            is_suspect_pair(first, second)) {
+        if (index == 0 ||
+            (clean_character(first, second) != index && !is_clean_pair(first, second, index))) {
             return 0;
         }
         set_record_index(&record, found++, index);
