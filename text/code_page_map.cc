@@ -5,13 +5,9 @@
 
 #include "text/code_page_tables.h"
 
-namespace {
-
-const uint32_t CODE_POINTS = 0x10000;  // every code page's characters are in the BMP
-
-// The pair of each code point in the prepared code page, 0 for none; filled by
-// prepare_unicode_to_pair, so that a run that never writes a code page never touches it.
 uint16_t PairOfCodePoint[CODE_POINTS];
+
+namespace {
 
 const CodePageTable* table_of(CodePageId id) {
     switch (id) {
@@ -72,10 +68,6 @@ void prepare_unicode_to_pair(CodePageId id) {
             }
         }
     }
-}
-
-uint16_t unicode_to_pair(uint32_t code_point) {
-    return code_point < CODE_POINTS ? PairOfCodePoint[code_point] : 0;
 }
 
 uint16_t find_pair_of(CodePageId id, uint32_t code_point) {

@@ -21,9 +21,17 @@ uint32_t pair_to_unicode(CodePageId id, uint8_t lead, uint8_t trail);
 // Prepares unicode_to_pair for the code page: call once, before the first unicode_to_pair.
 void prepare_unicode_to_pair(CodePageId id);
 
+const uint32_t CODE_POINTS = 0x10000;  // every code page's characters are in the BMP
+
+// The pair of each code point in the prepared code page, 0 for none; filled by
+// prepare_unicode_to_pair, so that a run that never writes a code page never touches it.
+extern uint16_t PairOfCodePoint[CODE_POINTS];
+
 // The double-byte character of the prepared code page whose Unicode form is code_point, as
 // lead << 8 | trail; 0 when it has none.
-uint16_t unicode_to_pair(uint32_t code_point);
+inline uint16_t unicode_to_pair(uint32_t code_point) {
+    return code_point < CODE_POINTS ? PairOfCodePoint[code_point] : 0;
+}
 
 // The pair of the code page that is the character code_point, found by a search of every pair
 // (for a message, not for every line); 0 when there is none.

@@ -273,8 +273,11 @@ Conversion write_form_line(const TextSide& side, const char* phrase, size_t phra
     size_t at = conversion.length;
     out[at++] = side.form == FORM_LIBIME ? ' ' : '\t';
     char spelled[SPELLING_BYTES];
+    // The code page's u-umlaut is needed only for another spelling than the table's.
     char u_umlaut[3];
-    code_page_u_umlaut(u_umlaut);
+    if (side.spelling != UMLAUT_TABLE) {
+        code_page_u_umlaut(u_umlaut);
+    }
     for (uint32_t i = 0; i < count; ++i) {
         const char* syllable = syllables[i];
         size_t length = lengths[i];

@@ -6,13 +6,9 @@
 #include "text/multibyte.h"
 #include "text/utf8.h"
 
+uint16_t UnicodeOfPair[HIGH_PAIRS];
+
 namespace {
-
-const uint32_t PAIRS = 0x8000;  // every lead byte is 0x80 or above
-
-// The code point of each pair with a lead byte of 0x80 and above, looked up once for the run: a
-// listing of many lines converts each character by one load.
-uint16_t UnicodeOfPair[PAIRS];
 
 bool is_blank(char byte) {
     return byte == ' ' || byte == '\t';
@@ -26,16 +22,12 @@ Conversion fault(ConvertFault kind, size_t at, size_t bytes, uint32_t code_point
 }  // namespace
 
 void prepare_text_conversion(CodePageId id) {
-    for (uint32_t pair = 0; pair < PAIRS; ++pair) {
+    for (uint32_t pair = 0; pair < HIGH_PAIRS; ++pair) {
         uint32_t code_point = pair_to_unicode(id, static_cast<uint8_t>(0x80 | (pair >> 8)),
                                               static_cast<uint8_t>(pair & 0xFF));
         UnicodeOfPair[pair] = static_cast<uint16_t>(code_point);
     }
     prepare_unicode_to_pair(id);
-}
-
-uint32_t unicode_of_pair(uint8_t lead, uint8_t trail) {
-    return lead >= 0x80 ? UnicodeOfPair[((lead & 0x7F) << 8) | trail] : 0;
 }
 
 Conversion utf8_to_code_page(const char* text, size_t length, size_t phrase_to, char* out) {
@@ -57,6 +49,11 @@ Conversion utf8_to_code_page(const char* text, size_t length, size_t phrase_to, 
                 return fault(CONVERT_SINGLE_BYTE, at, 1, byte, character);
             }
             out[written++] = text[at++];
+            // After the phrase, a run of such bytes (a syllable's letters) stays as it is.
+            while (at >= phrase_to && at < length && static_cast<uint8_t>(text[at]) < 0x80) {
+                out[written++] = text[at++];
+                ++character;
+            }
             continue;
         }
         Utf8Sequence sequence = utf8_sequence(text + at, length - at);
@@ -90,7 +87,12 @@ Conversion code_page_to_utf8(const char* text, size_t length, bool phrase, char*
             if (phrase) {
                 return fault(CONVERT_SINGLE_BYTE, at, 1, byte, character);
             }
+            // The whole run of such bytes, a syllable's letters, stays as it is.
             out[written++] = text[at++];
+            while (at < length && static_cast<uint8_t>(text[at]) < 0x80) {
+                out[written++] = text[at++];
+                ++character;
+            }
             continue;
         }
         if (!is_lead_byte(byte) || at + 1 == length) {

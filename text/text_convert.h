@@ -47,5 +47,13 @@ Conversion code_page_to_utf8(const char* text, size_t length, bool phrase, char*
 // when it has none.
 void code_page_u_umlaut(char* out);
 
+const uint32_t HIGH_PAIRS = 0x8000;  // every lead byte is 0x80 or above
+
+// The code point of each pair with a lead byte of 0x80 and above, looked up once for the run: a
+// listing of many lines converts each character by one load.
+extern uint16_t UnicodeOfPair[HIGH_PAIRS];
+
 // The code point of a pair, from the prepared code page; 0 when it is no character.
-uint32_t unicode_of_pair(uint8_t lead, uint8_t trail);
+inline uint32_t unicode_of_pair(uint8_t lead, uint8_t trail) {
+    return lead >= 0x80 ? UnicodeOfPair[((lead & 0x7F) << 8) | trail] : 0;
+}

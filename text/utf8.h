@@ -15,8 +15,49 @@ struct Utf8Sequence {
     uint32_t length;
 };
 
-// The sequence that begins at text[0], of the length bytes there (at least one).
-Utf8Sequence utf8_sequence(const char* text, size_t length);
+// A UTF-8 lead byte: the count of bytes that follow it, and the range of the first of them,
+// which rules out overlong forms, surrogates and code points beyond U+10FFFF.
+struct LeadRule {
+    uint8_t continuations;  // 0: the byte begins no sequence
+    uint8_t second_low;
+    uint8_t second_high;
+    uint8_t value_mask;  // the bits of the lead byte that belong to the code point
+};
+
+inline LeadRule lead_rule(uint8_t byte) {
+    if (byte >= 0xC2 && byte <= 0xDF) {
+        return {1, 0x80, 0xBF, 0x1F};
+    }
+    if (byte >= 0xE0 && byte <= 0xEF) {
+        return {2, byte == 0xE0 ? uint8_t{0xA0} : uint8_t{0x80},
+                byte == 0xED ? uint8_t{0x9F} : uint8_t{0xBF}, 0x0F};
+    }
+    if (byte >= 0xF0 && byte <= 0xF4) {
+        return {3, byte == 0xF0 ? uint8_t{0x90} : uint8_t{0x80},
+                byte == 0xF4 ? uint8_t{0x8F} : uint8_t{0xBF}, 0x07};
+    }
+    return {0, 0, 0, 0};
+}
+
+// The sequence that begins at text[0], of the length bytes there (at least one). It is inline, for
+// the text side in UTF-8 decodes every character of every line.
+inline Utf8Sequence utf8_sequence(const char* text, size_t length) {
+    LeadRule rule = lead_rule(static_cast<uint8_t>(text[0]));
+    if (rule.continuations == 0 || length <= rule.continuations) {
+        return {0, 0};
+    }
+    uint32_t code_point = static_cast<uint8_t>(text[0]) & rule.value_mask;
+    for (uint32_t k = 1; k <= rule.continuations; ++k) {
+        uint8_t byte = static_cast<uint8_t>(text[k]);
+        uint8_t low = k == 1 ? rule.second_low : 0x80;
+        uint8_t high = k == 1 ? rule.second_high : 0xBF;
+        if (byte < low || byte > high) {
+            return {0, 0};
+        }
+        code_point = (code_point << 6) | (byte & 0x3F);
+    }
+    return {code_point, rule.continuations + 1u};
+}
 
 // Whether a code point of two bytes or more in UTF-8 is a character that text of the script
 // holds in every double-byte code page: the ideographs, their punctuation, radicals and forms,
@@ -44,4 +85,25 @@ Utf8Census utf8_census(const char* text, size_t length);
 const size_t UTF8_MAX_BYTES = 4;
 
 // Writes code_point (at most U+10FFFF, no surrogate) in UTF-8 at out; returns its length, 1 to 4.
-size_t utf8_encode(uint32_t code_point, char* out);
+inline size_t utf8_encode(uint32_t code_point, char* out) {
+    if (code_point < 0x80) {
+        out[0] = static_cast<char>(code_point);
+        return 1;
+    }
+    if (code_point < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (code_point >> 6));
+        out[1] = static_cast<char>(0x80 | (code_point & 0x3F));
+        return 2;
+    }
+    if (code_point < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (code_point >> 12));
+        out[1] = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (code_point & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (code_point >> 18));
+    out[1] = static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (code_point & 0x3F));
+    return 4;
+}

@@ -120,14 +120,24 @@ struct CompileRun {
     InputChecks checks;
     FormReader reader;  // the text side's form
     LineHandler handle;
+    CleanLineHandler handle_clean;
     bool bare_phrases;
     bool code_page_side;  // the text side is in the code page
     bool long_line;       // UTF-8: amid a line over 999 bytes, which is taken whole
     LineOutcome long_outcome;
 };
 
+// Whether a line of the text side converted to the code page (length bytes at line, its line feed
+// after them) may be handed to a CleanLineHandler, as the lines of the input buffer are: one that
+// ends in CR would read as ending in CR LF there, the CR taken for part of the line end.
+// The handler reads ahead of the line as it does in the input buffer, here into what earlier
+// lines left in CompilerConverted, and takes nothing of it but the line.
+inline bool is_clean_candidate(const char* line, size_t length) {
+    return length > 0 && line[length - 1] != '\r';
+}
+
 // Compiles a line of the text side in UTF-8 (or another form): read in its form, converted to the
-// code page, and handed on. Its echo is the line as it stands.
+// code page, and handed on, to the fast path first. Its echo is the line as it stands.
 inline LineOutcome take_form_line(CompileRun* run, const char* line, size_t length) {
     FormLine form = read_form_line(&run->reader, line, length, CompilerConverted);
     switch (form.verdict) {
@@ -143,6 +153,10 @@ inline LineOutcome take_form_line(CompileRun* run, const char* line, size_t leng
             break;
     }
     CompilerConverted[form.length] = '\n';
+    if (FastPaths && form.line == CompilerConverted && is_clean_candidate(form.line, form.length) &&
+        run->handle_clean(form.line, sizeof CompilerConverted, run->output) == form.length + 1) {
+        return LINE_COMPILED;
+    }
     return run->handle(form.line, form.length + 1, run->output, run->source);
 }
 
@@ -236,6 +250,7 @@ inline int compile_lines(const Options& options, const char* expected, bool bare
                       start_input_checks(),
                       start_form_reader(options.text, bare_phrases),
                       handle,
+                      handle_clean,
                       bare_phrases,
                       options.text.encoding == ENCODING_CODE_PAGE,
                       false,

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "phrase/phrase_record.h"
+#include "platform/inlining.h"
 #include "platform/word.h"
 #include "table/character_lookup.h"
 #include "text/text_judge.h"
@@ -131,7 +132,7 @@ static_assert(CLEAN_LINE_BYTES_AHEAD >= PHRASE_BLOCK_BYTES, "the phrase's block 
 // The record is made as the characters are found; it is dropped with the line.
 // With --readings, a phrase that the first file holding it reads otherwise than the table is
 // compile_line's, which notes it.
-inline size_t compile_clean(const char* bytes, size_t available, Stream* output, bool readings) {
+ALWAYS_INLINE size_t compile_clean(const char* bytes, size_t available, Stream* output, bool readings) {
     if (available < CLEAN_LINE_BYTES_AHEAD || !has_lead_bytes()) {
         return 0;
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "phrase/phrase_record.h"
+#include "platform/inlining.h"
 #include "platform/word.h"
 #include "table/syllable_table.h"
 #include "table/umlaut_syllables.h"
@@ -86,7 +87,7 @@ static_assert(CLEAN_LINE_BYTES_AHEAD >= PHRASE_BLOCK_BYTES, "the phrase's block 
 // most 511, fields parted by blanks and tabs, and an LF or CR LF. Each field is found within words,
 // the syllable's in one, which also holds its text as its key. The record is made as the syllables
 // are found and dropped with the line. Any other line is compile_line's.
-size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
+ALWAYS_INLINE size_t compile_clean_line(const char* bytes, size_t available, Stream* output) {
     static_assert(SYLLABLE_BYTES - 1 < 8, "a syllable and what ends it lie in one word");
     if (available < CLEAN_LINE_BYTES_AHEAD || !has_lead_bytes()) {
         return 0;
