@@ -11,6 +11,8 @@
 #include "table/syllable_table.h"
 #include "text/forms.h"
 #include "text/multibyte.h"
+#include "text/text_convert.h"
+#include "text/utf8.h"
 #include "tools/conversions.h"
 #include "tools/fast_paths.h"
 #include "tools/run_report.h"
@@ -28,6 +30,10 @@ static_assert(SYLLABLE_BYTES - 1 + 1 <= STORE_BYTES, "a syllable and its blank f
 // of CR LF.
 const size_t LINE_BYTES = PHRASE_BLOCK_BYTES + 1 + MAX_PHRASE_CHARS * STORE_BYTES + 2;
 static_assert(LINE_BYTES <= STREAM_WRITE_BYTES, "a line is built in the output buffer");
+
+// The same in UTF-8, where a character of the code page takes at most 3 bytes.
+const size_t UTF8_LINE_BYTES = 3 * MAX_PHRASE_CHARS + 1 + MAX_PHRASE_CHARS * STORE_BYTES + 2;
+static_assert(UTF8_LINE_BYTES <= STREAM_WRITE_BYTES, "a line is built in the output buffer");
 
 // Bytes of a phrase of phrase_bytes up to its first NUL, and whether they hold a line feed: text
 // has the phrase's block readable, so a test of each of its words answers both.
@@ -57,6 +63,10 @@ struct SyllableWord {
 };
 SyllableWord SyllableWords[MAX_STORED_INDEX + 1];
 
+// The same as a listing in UTF-8 writes them, spelled as its side spells them; length 0 also
+// where that takes more than a word with the blank.
+SyllableWord Utf8SyllableWords[MAX_STORED_INDEX + 1];
+
 void prepare_syllable_words() {
     for (uint16_t index = 0; index <= MAX_STORED_INDEX; ++index) {
         size_t length = 0;
@@ -69,10 +79,32 @@ void prepare_syllable_words() {
     }
 }
 
-// Puts the syllable of index (at most 511), with a blank after it, at line + *length with one
-// store of 8 bytes; false when the table holds no syllable at index.
-bool put_syllable(char* line, size_t* length, uint16_t index) {
-    const SyllableWord& syllable = SyllableWords[index];
+// Each syllable as the form's own writer writes it, in a line of that syllable alone: a tab, the
+// syllable, CR LF.
+void prepare_utf8_syllable_words(const TextSide& side) {
+    for (uint16_t index = 0; index <= MAX_STORED_INDEX; ++index) {
+        size_t length = 0;
+        const char* text = syllable_text_of(index, &length);
+        Utf8SyllableWords[index] = {0, 0};
+        if (text == nullptr) {
+            continue;
+        }
+        uint8_t lengths[1] = {static_cast<uint8_t>(length)};
+        char line[FORM_LINE_BYTES];
+        Conversion written = write_form_line(side, "", 0, &text, lengths, 1, line);
+        size_t form_length = written.length - 3;
+        if (written.fault == CONVERT_DONE && form_length < STORE_BYTES) {
+            uint64_t word = load_bytes(line + 1, form_length) | uint64_t{' '} << (8 * form_length);
+            Utf8SyllableWords[index] = {word, form_length + 1};
+        }
+    }
+}
+
+// Puts the syllable of index (at most 511) as words holds it, with a blank after it, at line +
+// *length with one store of 8 bytes; false when words hold no syllable at index.
+bool put_syllable(char* line, size_t* length, uint16_t index,
+                  const SyllableWord* words = SyllableWords) {
+    const SyllableWord& syllable = words[index];
     store_word(line + *length, syllable.text);
     *length += syllable.length;
     return syllable.length != 0;
@@ -327,13 +359,41 @@ size_t build_line(char* line, const uint8_t* index_bytes, const char* phrase, ui
     return length;
 }
 
+// build_line for a listing in UTF-8: each character converted as code_page_to_utf8 converts it,
+// and a record is of the common kind at a glance also only when every pair is a character of the
+// code page. The general path converts such a record's line alike.
+size_t build_utf8_line(char* line, const uint8_t* index_bytes, const char* phrase, uint32_t count,
+                       bool* plain) {
+    size_t length = 0;
+    bool all_plain = true;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint16_t index = stored_index(index_bytes, i);
+        uint8_t first = static_cast<uint8_t>(phrase[2 * i]);
+        uint8_t second = static_cast<uint8_t>(phrase[2 * i + 1]);
+        uint32_t code_point = unicode_of_pair(first, second);
+        all_plain &= (CharacterSyllables[static_cast<uint32_t>(first) << 8 | second] == index) &
+                     (second != 0) & is_lead_byte(first) & (code_point != 0);
+        length += utf8_encode(code_point, line + length);
+    }
+    line[length++] = '\t';
+    for (uint32_t i = 0; i < count; ++i) {
+        all_plain &= put_syllable(line, &length, stored_index(index_bytes, i), Utf8SyllableWords);
+    }
+    line[length - 1] = '\r';
+    line[length++] = '\n';
+    *plain = all_plain;
+    return length;
+}
+
 // Lists the records that lie whole in the input buffer, with their phrase's block, as long as
-// they are of the common kind (is_clean_record). Each line is built in the output buffer straight
+// they are of the common kind (is_clean_record); in UTF-8 (a listing), only those of the common
+// kind at a glance, the general path taking the others. Each line is built in the output buffer straight
 // from the record's bytes; most records show their kind by the lookups the line's building makes
 // anyway, and only the others are checked in full. The first record of another kind is left where
 // it is, for read_phrase_record. With lead bytes only: a character is then found in its list by a
 // single lookup.
-void dump_clean_records(Stream* input, Stream* output, uint64_t* offset, uint64_t* records) {
+void dump_clean_records(Stream* input, Stream* output, bool utf8, uint64_t* offset,
+                        uint64_t* records) {
     const uint8_t* data = input->buffer + input->start;
     const uint8_t* end = input->buffer + input->end;
     bool lead_bytes = has_lead_bytes();
@@ -346,10 +406,11 @@ void dump_clean_records(Stream* input, Stream* output, uint64_t* offset, uint64_
         }
         uint32_t count = data[0];
         const char* phrase = reinterpret_cast<const char*>(data + 2 + count);
-        char* line = reinterpret_cast<char*>(stream_reserve(output, LINE_BYTES));
+        char* line = reinterpret_cast<char*>(stream_reserve(output, UTF8_LINE_BYTES));
         bool plain = false;
-        size_t length = build_line(line, data + 1, phrase, count, &plain);
-        if (!(plain && lead_bytes) && !is_clean_record(data)) {
+        size_t length = utf8 ? build_utf8_line(line, data + 1, phrase, count, &plain)
+                             : build_line(line, data + 1, phrase, count, &plain);
+        if (!(plain && lead_bytes) && (utf8 || !is_clean_record(data))) {
             break;
         }
         stream_commit(output, length);
@@ -423,6 +484,9 @@ int dump_phrases(const Options& options) {
         return 1;
     }
     prepare_syllable_words();
+    if (utf8 && options.text.form == FORM_LISTING) {
+        prepare_utf8_syllable_words(options.text);
+    }
     start_table_check();
     start_run_report();
     uint64_t offset = 0;
@@ -439,8 +503,8 @@ int dump_phrases(const Options& options) {
         check_phrase(record.text, record.char_count, record.indices, offset);
         offset += phrase_record_size(record.char_count);
         ++records;
-        if (FastPaths && warned && !utf8) {
-            dump_clean_records(&input, &output, &offset, &records);
+        if (FastPaths && warned && (!utf8 || options.text.form == FORM_LISTING)) {
+            dump_clean_records(&input, &output, utf8, &offset, &records);
         }
     }
     int status = strangers == 0 && no_form == 0 ? 0 : 1;
