@@ -3,7 +3,7 @@
 
 For each program, on 1M and 10M lines: wall time, input MB/s and peak resident memory, beside
 the time of `tr -d '\\r' < input > output` on the same input (a floor: a program that only streams
-the bytes) and the ratio of the two. Times are medians of 3 runs, the program's and tr's taken in
+the bytes) and the ratio of the two. Times are medians of 5 runs, the program's and tr's taken in
 turn so that the machine's drift touches both alike. Then the character lookup benchmark: direct
 search against the indexed table. Then phrase_from_chars --readings with a readings file of the
 size of libime's dictionary (175,000 lines, about 3 MB): its rows beside the program's own, the
@@ -31,9 +31,10 @@ PROGRAMS = [("phrase_from_chars", "phrases", "txt"), ("phrase_from_syllables", "
             ("phrase_dump", "records", "bin")]
 # The same with the text side in UTF-8: the compilers' inputs converted, the dump's output.
 UTF8_OPTIONS = ["--encoding=UTF-8", "--code-page=GBK"]
-REPEATS = 3
-MAX_RATIO = 2.0
+REPEATS = 5
+MAX_RATIO = 1.5
 MAX_UTF8_RATIO = 2.0  # the text side in UTF-8 against the same program in the code page
+MAX_MIB = 4  # peak resident memory, whatever the input's size
 
 
 def build():
@@ -260,11 +261,12 @@ def main():
     if options.smoke:
         print("smoke run: 1 passed, 0 failed")
         return 0
-    # Targets: on the largest input at most twice the tr floor; memory at most 8 MiB and flat; the
-    # readings have targets of their own.
+    # Targets: on the largest input at most 1.5 times the tr floor; memory at most 4 MiB and flat;
+    # the readings have targets of their own.
     largest = max(lines)
     misses = [r[0] for r in rows if "--readings" not in r[0] and
-              ((r[1] == largest and r[7] > MAX_RATIO and not r[0].endswith("UTF-8")) or r[5] > 8)]
+              ((r[1] == largest and r[7] > MAX_RATIO and not r[0].endswith("UTF-8")) or
+               r[5] > MAX_MIB)]
     misses += [name for (name, count), ratio in utf8_ratios.items()
                if count == largest and ratio > MAX_UTF8_RATIO]
     peaks = {}
@@ -277,9 +279,9 @@ def main():
                if added > MAX_READINGS_MEMORY * size]
     misses += ["readings' load as " + form for form, (wall, _) in load.items()
                if wall > MAX_READINGS_LOAD_MS]
-    print("targets (10M lines <= %.1fx tr, in UTF-8 <= %.1fx the code page's, <= 8 MiB and "
+    print("targets (10M lines <= %.1fx tr, in UTF-8 <= %.1fx the code page's, <= %d MiB and "
           "flat, lookup >= 100x, readings <= %.0fx their size and <= %.0f ms): "
-          % (MAX_RATIO, MAX_UTF8_RATIO, MAX_READINGS_MEMORY, MAX_READINGS_LOAD_MS) +
+          % (MAX_RATIO, MAX_UTF8_RATIO, MAX_MIB, MAX_READINGS_MEMORY, MAX_READINGS_LOAD_MS) +
           ("all met" if not misses else "missed by " + ", ".join(sorted(set(misses)))))
     return 0
 
