@@ -15,27 +15,37 @@ uint16_t key_of(uint8_t first, uint8_t second) {
     return static_cast<uint16_t>((first << 8) | second);
 }
 
-// Per key while the lists are walked: the list (k + 1) that last held it, how many lists count
-// for it, and the last of them.
-struct KeyTally {
-    uint16_t seen_in[KEY_COUNT];
-    uint16_t counting_lists[KEY_COUNT];
-    uint16_t last_counting[KEY_COUNT];
-    uint32_t next_place[KEY_COUNT];  // where the next list that counts for the key goes
-};
+// The keys already met in the list being walked: the search finds a key in a list at the first
+// position that it tries where the key's bytes stand, and only that position is tested for
+// evenness. A bit per key, cleared after each list from the keys it set: the walk over a list
+// touches a few hundred bytes, not a table per key.
+uint64_t KeysSeen[KEY_COUNT / 64];
+uint16_t KeysSeenInList[2 * LIST_BYTES];
+uint32_t KeysSeenCount;
+
+bool first_sight(uint16_t key) {
+    uint64_t bit = uint64_t{1} << (key & 63);
+    if ((KeysSeen[key >> 6] & bit) != 0) {
+        return false;
+    }
+    KeysSeen[key >> 6] |= bit;
+    KeysSeenInList[KeysSeenCount++] = key;
+    return true;
+}
+
+void forget_keys_seen() {
+    for (uint32_t i = 0; i < KeysSeenCount; ++i) {
+        KeysSeen[KeysSeenInList[i] >> 6] = 0;
+    }
+    KeysSeenCount = 0;
+}
 
 // What a walk over the lists does with each key and list that counts for it.
-typedef void (*CountingList)(KeyTally* keys, uint16_t key, uint16_t list);
+typedef void (*CountingList)(uint16_t key, uint16_t list);
 
-// The search finds a key in a list at the first position that it tries where the key's bytes
-// stand: only that position is tested for evenness.
-void tally(KeyTally* keys, uint16_t key, size_t position, uint16_t list, CountingList counts) {
-    if (keys->seen_in[key] == list) {
-        return;
-    }
-    keys->seen_in[key] = list;
-    if (position % 2 == 0) {
-        counts(keys, key, list);
+void tally(uint16_t key, size_t position, uint16_t list, CountingList counts) {
+    if (first_sight(key) && position % 2 == 0) {
+        counts(key, list);
     }
 }
 
@@ -54,36 +64,50 @@ size_t step_of(const char* at, ListReading reading) {
 // The search tries the positions where a character begins (every position without lead bytes),
 // and a key only where it lies wholly inside the list. A key ending in NUL is a one-byte key; a
 // key beginning with NUL is empty and is found at the start of every list.
-void walk_lists(KeyTally* keys, CountingList counts, ListReading reading) {
-    memset(keys->seen_in, 0, sizeof keys->seen_in);
+void walk_lists(CountingList counts, ListReading reading) {
     for (uint32_t k = 0; k < LIST_COUNT; ++k) {
         const char* list = CharacterLists[k];
         uint16_t list_number = static_cast<uint16_t>(k + 1);
         size_t length = strlen(list);
         for (size_t at = 0; at < length; at += step_of(list + at, reading)) {
             uint8_t first = static_cast<uint8_t>(list[at]);
-            tally(keys, key_of(first, 0), at, list_number, counts);
+            tally(key_of(first, 0), at, list_number, counts);
             if (at + 2 <= length) {
-                tally(keys, key_of(first, static_cast<uint8_t>(list[at + 1])), at, list_number,
-                      counts);
+                tally(key_of(first, static_cast<uint8_t>(list[at + 1])), at, list_number, counts);
             }
         }
+        forget_keys_seen();
     }
-}
-
-void count_list(KeyTally* keys, uint16_t key, uint16_t list) {
-    ++keys->counting_lists[key];
-    keys->last_counting[key] = list;
 }
 
 bool is_empty_key(uint32_t key) {
     return key < 0x100;
 }
 
-// The second walk puts each list in its key's place.
-void place_list(KeyTally* keys, uint16_t key, uint16_t list) {
+// While the lists are walked, a key's entry of CharacterSyllables holds the one list that counts
+// for it so far, or SEVERAL_LISTS.
+const uint16_t SEVERAL_LISTS = 0xFFFF;
+
+void note_syllable(uint16_t key, uint16_t list) {
+    CharacterSyllables[key] = CharacterSyllables[key] == 0 ? list : SEVERAL_LISTS;
+}
+
+// Counts the key's readings in ReadingsStart[key + 1], to be summed into where each key's begin.
+void count_reading(uint16_t key, uint16_t) {
     if (!is_empty_key(key)) {
-        CharacterReadings[keys->next_place[key]++] = list;
+        ++ReadingsStart[key + 1];
+    }
+}
+
+void note_syllable_and_reading(uint16_t key, uint16_t list) {
+    note_syllable(key, list);
+    count_reading(key, list);
+}
+
+// Puts each list in its key's place: ReadingsStart[key] is the key's next place meanwhile.
+void place_list(uint16_t key, uint16_t list) {
+    if (!is_empty_key(key)) {
+        CharacterReadings[ReadingsStart[key]++] = list;
     }
 }
 
@@ -105,26 +129,27 @@ uint16_t lookup_character_direct(uint8_t first, uint8_t second) {
 
 // Empty keys (a first byte of NUL) name no character and are given no list. The lookup follows
 // the code page's search; the readings, which check the phrase file's characters, read the lists
-// as pairs: without lead bytes the two differ, and the readings are counted once more.
+// as pairs: without lead bytes the two differ, and the readings are counted in a walk of their
+// own. With lead bytes both read alike, and one walk counts both.
 void index_character_lists() {
-    static KeyTally keys;
-    memset(&keys, 0, sizeof keys);
-    walk_lists(&keys, count_list, READ_AS_SEARCH);
+    memset(CharacterSyllables, 0, sizeof CharacterSyllables);
+    memset(ReadingsStart, 0, sizeof ReadingsStart);
+    walk_lists(has_lead_bytes() ? note_syllable_and_reading : note_syllable, READ_AS_SEARCH);
     for (uint32_t key = 0; key < KEY_COUNT; ++key) {
-        uint16_t counting = is_empty_key(key) ? 0 : keys.counting_lists[key];
-        CharacterSyllables[key] = counting == 1 ? keys.last_counting[key] : 0;
+        if (is_empty_key(key) || CharacterSyllables[key] == SEVERAL_LISTS) {
+            CharacterSyllables[key] = 0;
+        }
     }
     if (!has_lead_bytes()) {
-        memset(keys.counting_lists, 0, sizeof keys.counting_lists);
-        walk_lists(&keys, count_list, READ_AS_PAIRS);
+        walk_lists(count_reading, READ_AS_PAIRS);
     }
-    uint32_t start = 0;
-    for (uint32_t key = 0; key < KEY_COUNT; ++key) {
-        uint16_t counting = is_empty_key(key) ? 0 : keys.counting_lists[key];
-        ReadingsStart[key] = start;
-        keys.next_place[key] = start;
-        start += counting;
+    for (uint32_t key = 1; key <= KEY_COUNT; ++key) {
+        ReadingsStart[key] += ReadingsStart[key - 1];
     }
-    ReadingsStart[KEY_COUNT] = start;
-    walk_lists(&keys, place_list, READ_AS_PAIRS);
+    walk_lists(place_list, READ_AS_PAIRS);
+    // Each key's place has moved on to where the next key's begin.
+    for (uint32_t key = KEY_COUNT; key > 0; --key) {
+        ReadingsStart[key] = ReadingsStart[key - 1];
+    }
+    ReadingsStart[0] = 0;
 }
