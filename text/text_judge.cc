@@ -14,6 +14,42 @@ bool is_single_byte_character(CodePageId id, uint8_t byte) {
     return id == CODE_PAGE_SHIFT_JIS && byte >= 0xA1 && byte <= 0xDF;
 }
 
+// The common set of one code page, a bit per pair: the compilers judge every line that their fast
+// path leaves, and the common set's own test takes a dozen comparisons a pair. Made for the code
+// page of the first judgement, and made again for another.
+uint64_t CommonPairs[(1 << 16) / 64];
+bool common_pairs_made = false;
+CodePageId common_pairs_of = CODE_PAGE_NONE;
+
+// No code page's common set has a pair whose first byte is below 0x80.
+void make_common_pairs(CodePageId id) {
+    memset(CommonPairs, 0, sizeof CommonPairs / 2);
+    for (uint32_t key = 0x8000; key < (1u << 16); ++key) {
+        uint64_t bit = uint64_t{1} << (key & 63);
+        bool common = in_common_set(id, static_cast<uint8_t>(key >> 8), static_cast<uint8_t>(key));
+        CommonPairs[key >> 6] = common ? CommonPairs[key >> 6] | bit : CommonPairs[key >> 6] & ~bit;
+    }
+    common_pairs_made = true;
+    common_pairs_of = id;
+}
+
+void have_common_pairs(CodePageId id) {
+    if (!common_pairs_made || common_pairs_of != id) {
+        make_common_pairs(id);
+    }
+}
+
+// A code page known only by its lead bytes has a common set of those, which may change while the
+// code page stays "other": its set is never kept.
+bool is_common_pair(CodePageId id, uint8_t lead, uint8_t trail) {
+    if (id == CODE_PAGE_OTHER) {
+        return in_common_set(id, lead, trail);
+    }
+    have_common_pairs(id);
+    uint32_t key = static_cast<uint32_t>(lead) << 8 | trail;
+    return ((CommonPairs[key >> 6] >> (key & 63)) & 1) != 0;
+}
+
 // Whether the line, read in the code page from its start, is made of characters of the common
 // set (and single bytes below 0x80) alone. A byte that begins no character, a lead byte without
 // its second byte, or a character outside the common set ends the reading.
@@ -24,7 +60,7 @@ bool is_common_reading(const char* text, size_t length, CodePageId id) {
             ++at;
             continue;
         }
-        if (at + 1 == length || !in_common_set(id, byte, static_cast<uint8_t>(text[at + 1]))) {
+        if (at + 1 == length || !is_common_pair(id, byte, static_cast<uint8_t>(text[at + 1]))) {
             return false;
         }
         at += 2;
@@ -58,13 +94,23 @@ size_t judged_length(const uint8_t* block, size_t length, bool more_follows) {
 uint64_t SuspectPairs[(1 << 16) / 64];
 
 void prepare_suspect_pairs(CodePageId id) {
-    for (uint32_t key = 0; key < (1u << 16); ++key) {
-        bool suspect =
-            !in_common_set(id, static_cast<uint8_t>(key >> 8), static_cast<uint8_t>(key & 0xFF)) ||
-            key == 0xEFBF || key == 0xBFBD;
-        uint64_t bit = uint64_t{1} << (key & 63);
-        SuspectPairs[key >> 6] =
-            suspect ? SuspectPairs[key >> 6] | bit : SuspectPairs[key >> 6] & ~bit;
+    if (id == CODE_PAGE_OTHER) {
+        for (uint32_t key = 0; key < (1u << 16); ++key) {
+            uint64_t bit = uint64_t{1} << (key & 63);
+            bool common = in_common_set(id, static_cast<uint8_t>(key >> 8),
+                                        static_cast<uint8_t>(key & 0xFF));
+            SuspectPairs[key >> 6] =
+                common ? SuspectPairs[key >> 6] & ~bit : SuspectPairs[key >> 6] | bit;
+        }
+    } else {
+        have_common_pairs(id);
+        for (uint32_t word = 0; word < (1u << 16) / 64; ++word) {
+            SuspectPairs[word] = ~CommonPairs[word];
+        }
+    }
+    const uint32_t REPLACEMENT_HALVES[] = {0xEFBF, 0xBFBD};
+    for (uint32_t key : REPLACEMENT_HALVES) {
+        SuspectPairs[key >> 6] |= uint64_t{1} << (key & 63);
     }
 }
 
