@@ -7,10 +7,11 @@
 
 #include <cstdint>
 
-// Per pair of a first byte of 0x80 and above (that byte less 0x80 high), the index of the one list
-// that holds the pair when it is such a character; 0 for any other pair.
-const uint32_t HIGH_PAIR_COUNT = 0x8000;
-extern uint16_t CleanCharacters[HIGH_PAIR_COUNT];
+// Per pair (first byte high), the index of the one list that holds the pair when it is such a
+// character; 0 for any other pair. Only the pairs of a first byte of 0x80 and above are ever
+// written, so that the others, all 0, take no memory.
+const uint32_t PAIR_COUNT = 0x10000;
+extern uint16_t CleanCharacters[PAIR_COUNT];
 
 // Prepares the suspect pairs of the code page in force (prepare_suspect_pairs) and, from them and
 // the lists, CleanCharacters: once per run, after index_character_lists.
@@ -19,5 +20,5 @@ void prepare_clean_characters();
 // The index of the one list that holds the pair, when it is a character that a clean line may
 // hold; 0 otherwise.
 inline uint16_t clean_character(uint8_t first, uint8_t second) {
-    return first >= 0x80 ? CleanCharacters[((first & 0x7Fu) << 8) | second] : 0;
+    return CleanCharacters[static_cast<uint32_t>(first) << 8 | second];
 }

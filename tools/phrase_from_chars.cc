@@ -143,21 +143,20 @@ ALWAYS_INLINE size_t compile_clean(const char* bytes, size_t available, Stream* 
     for (;; ++char_count) {
         uint8_t first = static_cast<uint8_t>(bytes[2 * char_count]);
         uint8_t second = static_cast<uint8_t>(bytes[2 * char_count + 1]);
-        if (first < ' ') {
-            line_end = raw_line_end(bytes, 2 * char_count, available);
-            if (line_end != 0) {
-                break;
-            }
-            return 0;
-        }
         // A pair outside the common set may be UTF-8 read as the code page: such a line is
         // judged whole on the general path, as is one with a pair of no single list. So is a
         // pair of a first byte that is no lead byte, or of a control byte second: no list holds
         // a byte 0x09 to 0x0D, so a pair never ends in an LF or CR that a character of the table
         // could own, and any control byte there sends the line to compile_line all the same.
-        // clean_character answers 0 for all of them.
+        // clean_character answers 0 for all of them, and for the pair of the line end.
         uint16_t index = clean_character(first, second);
-        if (char_count == MAX_PHRASE_CHARS || index == 0) {
+        if (index == 0 || char_count == MAX_PHRASE_CHARS) {
+            if (first < ' ') {
+                line_end = raw_line_end(bytes, 2 * char_count, available);
+                if (line_end != 0) {
+                    break;
+                }
+            }
             return 0;
         }
         set_record_index(&record, char_count, index);
