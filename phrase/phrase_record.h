@@ -33,7 +33,7 @@ inline uint32_t phrase_record_size(uint32_t char_count) {
 }
 
 const uint32_t MAX_RECORD_BYTES = 4 + 3 * MAX_PHRASE_CHARS;
-static_assert(MAX_RECORD_BYTES <= STREAM_WRITE_BYTES, "a record is built in an output buffer");
+static_assert(MAX_RECORD_BYTES <= STREAM_BUFFER_BYTES, "a record is built in an output buffer");
 
 // The size of the record at data when it lies whole in the available bytes with a count of 1 to
 // 8; 0 when it does not.

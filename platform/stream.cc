@@ -149,10 +149,10 @@ void flush(Stream* stream) {
 
 void put_bytes(Stream* stream, const uint8_t* data, size_t length) {
     while (length > 0) {
-        if (stream->end == STREAM_WRITE_BYTES) {
+        if (stream->end == STREAM_BUFFER_BYTES) {
             flush(stream);
         }
-        size_t room = STREAM_WRITE_BYTES - stream->end;
+        size_t room = STREAM_BUFFER_BYTES - stream->end;
         size_t take = length < room ? length : room;
         memcpy(stream->buffer + stream->end, data, take);
         stream->end += take;

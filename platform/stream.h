@@ -27,17 +27,6 @@ enum StreamMode : uint8_t { READ_TEXT, READ_TEXT_LINES, READ_BINARY, WRITE_TEXT,
 // asserts that what it reserves fits.
 const size_t STREAM_BUFFER_BYTES = PHRASETOOLS_STREAM_BUFFER_BYTES;
 
-// Bytes a writing stream gathers before it writes them out: fewer than a read takes. The system
-// copies a write into its file cache, and a write of a few pages is copied while its bytes are
-// still in the processor's cache; one of a whole buffer is not, and its copy takes longer than
-// making the bytes did. Build setting aside, a tiny buffer is written whole.
-#ifndef PHRASETOOLS_STREAM_WRITE_BYTES
-#define PHRASETOOLS_STREAM_WRITE_BYTES 32768
-#endif
-const size_t STREAM_WRITE_BYTES = STREAM_BUFFER_BYTES < PHRASETOOLS_STREAM_WRITE_BYTES
-                                      ? STREAM_BUFFER_BYTES
-                                      : PHRASETOOLS_STREAM_WRITE_BYTES;
-
 struct Stream {
     FILE* file;
     bool text;
@@ -163,7 +152,7 @@ void stream_write_slowly(Stream* stream, const void* data, size_t length);
 // Writes length bytes; a text stream writes every LF as CR LF. Small binary writes that fit the
 // buffer, the common case, are copied in place.
 inline void stream_write(Stream* stream, const void* data, size_t length) {
-    if (!stream->text && STREAM_WRITE_BYTES - stream->end >= length) {
+    if (!stream->text && STREAM_BUFFER_BYTES - stream->end >= length) {
         memcpy(stream->buffer + stream->end, data, length);
         stream->end += length;
         return;
@@ -173,12 +162,12 @@ inline void stream_write(Stream* stream, const void* data, size_t length) {
 
 void stream_make_room(Stream* stream);
 
-// Room for length bytes (at most STREAM_WRITE_BYTES) at the end of the buffer, made by writing out
+// Room for length bytes (at most STREAM_BUFFER_BYTES) at the end of the buffer, made by writing out
 // what waits when it is short: the caller puts the bytes there as the file is to hold them, and
 // stream_commit adds them. Building output in place spares a copy.
 inline uint8_t* stream_reserve(Stream* stream, size_t length) {
-    assert(length <= STREAM_WRITE_BYTES);
-    if (STREAM_WRITE_BYTES - stream->end < length) {
+    assert(length <= STREAM_BUFFER_BYTES);
+    if (STREAM_BUFFER_BYTES - stream->end < length) {
         stream_make_room(stream);
     }
     return stream->buffer + stream->end;

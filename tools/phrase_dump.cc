@@ -29,11 +29,11 @@ static_assert(SYLLABLE_BYTES - 1 + 1 <= STORE_BYTES, "a syllable and its blank f
 // each of 8 syllables, each store beginning where the syllable before it ended, and a line end
 // of CR LF.
 const size_t LINE_BYTES = PHRASE_BLOCK_BYTES + 1 + MAX_PHRASE_CHARS * STORE_BYTES + 2;
-static_assert(LINE_BYTES <= STREAM_WRITE_BYTES, "a line is built in the output buffer");
+static_assert(LINE_BYTES <= STREAM_BUFFER_BYTES, "a line is built in the output buffer");
 
 // The same in UTF-8, where a character of the code page takes at most 3 bytes.
 const size_t UTF8_LINE_BYTES = 3 * MAX_PHRASE_CHARS + 1 + MAX_PHRASE_CHARS * STORE_BYTES + 2;
-static_assert(UTF8_LINE_BYTES <= STREAM_WRITE_BYTES, "a line is built in the output buffer");
+static_assert(UTF8_LINE_BYTES <= STREAM_BUFFER_BYTES, "a line is built in the output buffer");
 
 // Bytes of a phrase of phrase_bytes up to its first NUL, and whether they hold a line feed: text
 // has the phrase's block readable, so a test of each of its words answers both.
