@@ -24,7 +24,7 @@ struct LeadRule {
     uint8_t value_mask;  // the bits of the lead byte that belong to the code point
 };
 
-inline LeadRule lead_rule(uint8_t byte) {
+constexpr LeadRule lead_rule_of(uint32_t byte) {
     if (byte >= 0xC2 && byte <= 0xDF) {
         return {1, 0x80, 0xBF, 0x1F};
     }
@@ -39,24 +39,48 @@ inline LeadRule lead_rule(uint8_t byte) {
     return {0, 0, 0, 0};
 }
 
+// The rule of every byte, worked out when the program is compiled: one load a sequence.
+struct LeadRules {
+    LeadRule of[256];
+};
+
+constexpr LeadRules make_lead_rules() {
+    LeadRules rules = {};
+    for (uint32_t byte = 0; byte < 256; ++byte) {
+        rules.of[byte] = lead_rule_of(byte);
+    }
+    return rules;
+}
+
+inline constexpr LeadRules LEAD_RULES = make_lead_rules();
+
+inline LeadRule lead_rule(uint8_t byte) {
+    return LEAD_RULES.of[byte];
+}
+
 // The sequence that begins at text[0], of the length bytes there (at least one). It is inline, for
 // the text side in UTF-8 decodes every character of every line.
 inline Utf8Sequence utf8_sequence(const char* text, size_t length) {
-    LeadRule rule = lead_rule(static_cast<uint8_t>(text[0]));
-    if (rule.continuations == 0 || length <= rule.continuations) {
+    uint8_t lead = static_cast<uint8_t>(text[0]);
+    LeadRule rule = lead_rule(lead);
+    uint32_t continuations = rule.continuations;
+    if (continuations == 0 || length <= continuations) {
         return {0, 0};
     }
-    uint32_t code_point = static_cast<uint8_t>(text[0]) & rule.value_mask;
-    for (uint32_t k = 1; k <= rule.continuations; ++k) {
+    // The first continuation byte has the lead byte's own range, every later one 0x80 to 0xBF.
+    uint8_t second = static_cast<uint8_t>(text[1]);
+    if (second < rule.second_low || second > rule.second_high) {
+        return {0, 0};
+    }
+    uint32_t code_point = (lead & rule.value_mask) << 6 | (second & 0x3Fu);
+    for (uint32_t k = 2; k <= 3 && k <= continuations; ++k) {
         uint8_t byte = static_cast<uint8_t>(text[k]);
-        uint8_t low = k == 1 ? rule.second_low : 0x80;
-        uint8_t high = k == 1 ? rule.second_high : 0xBF;
-        if (byte < low || byte > high) {
+        if ((byte & 0xC0) != 0x80) {
             return {0, 0};
         }
-        code_point = (code_point << 6) | (byte & 0x3F);
+        code_point = (code_point << 6) | (byte & 0x3Fu);
     }
-    return {code_point, rule.continuations + 1u};
+    return {code_point, continuations + 1};
 }
 
 // Whether a code point of two bytes or more in UTF-8 is a character that text of the script

@@ -160,6 +160,60 @@ inline LineOutcome take_form_line(CompileRun* run, const char* line, size_t leng
     return run->handle(form.line, form.length + 1, run->output, run->source);
 }
 
+// Whether the lines of a run's text side in UTF-8 may be read straight off the buffer: a listing
+// or phrase list of the compilers' own form (another's lines are read by its form's rules), past
+// its first line, whose byte-order mark the general path reads over.
+inline bool form_lines_clean(const CompileRun& run) {
+    return !run.code_page_side && run.reader.side.form == FORM_LISTING && run.reader.lines > 0 &&
+           !run.long_line;
+}
+
+// compile_clean_lines for the text side in UTF-8: each line of the buffer, as it stands in the
+// file, is converted to the code page as read_form_line converts it, and handed to handle_clean
+// as long as it takes them. A line that is not whole in the buffer, that the general path would
+// read in pieces (over 998 bytes before its line feed), that ends in CR once its CR LF reads as LF,
+// that cannot be converted, or that handle_clean leaves, is left where it stands for the general
+// path. The caller makes sure that the stream is at a line not yet begun, that the buffer holds
+// no NUL and that form_lines_clean.
+inline void compile_clean_form_lines(CompileRun* run, Stream* input) {
+    const uint8_t* data = nullptr;
+    size_t available = stream_raw_lines(input, &data);
+    const char* bytes = reinterpret_cast<const char*>(data);
+    size_t taken = 0;
+    uint64_t lines = 0;
+    for (;;) {
+        const char* line = bytes + taken;
+        size_t rest = available - taken;
+        const void* feed = memchr(line, '\n', rest < COMPILER_LINE_BYTES ? rest : COMPILER_LINE_BYTES);
+        if (feed == nullptr) {
+            break;
+        }
+        size_t end = static_cast<size_t>(static_cast<const char*>(feed) - line);
+        size_t length = end > 0 && line[end - 1] == '\r' ? end - 1 : end;
+        if (length + 1 > COMPILER_LINE_BYTES - 1) {
+            break;
+        }
+        Conversion converted =
+            utf8_to_code_page(line, length, run->bare_phrases ? length : PHRASE_FIRST_FIELD,
+                              CompilerConverted);
+        if (converted.fault != CONVERT_DONE ||
+            !is_clean_candidate(CompilerConverted, converted.length)) {
+            break;
+        }
+        CompilerConverted[converted.length] = '\n';
+        if (run->handle_clean(CompilerConverted, sizeof CompilerConverted, run->output) !=
+            converted.length + 1) {
+            break;
+        }
+        taken += end + 1;
+        ++lines;
+    }
+    stream_skip_raw(input, taken);
+    run->source.number += lines;
+    run->reader.lines += lines;
+    count_lines(LINE_COMPILED, lines);
+}
+
 // A line of UTF-8 over 999 bytes is no phrase nor a listing's line: it is taken whole, its pieces
 // echoed together as the one line they are (never cut amid a character), and told once.
 inline LineOutcome take_long_line(CompileRun* run, const char* piece, size_t length, bool last) {
@@ -258,10 +312,14 @@ inline int compile_lines(const Options& options, const char* expected, bool bare
     LineSource& source = run.source;
     uint32_t piece_at = 1;  // where in its line the next piece begins
     while (!input.eof && !input.error) {
-        // Lines are read straight off the buffer only in the code page, once the checks are done.
+        // Lines are read straight off the buffer in the code page once the checks are done, and
+        // in UTF-8 past the first line.
         if (FastPaths && run.code_page_side && stream_at_raw_line(&input) && input.nul_free &&
             input_checks_done(run.checks)) {
             compile_clean_lines(&input, &output, &source, handle_clean);
+        }
+        if (FastPaths && form_lines_clean(run) && stream_at_raw_line(&input) && input.nul_free) {
+            compile_clean_form_lines(&run, &input);
         }
         const char* line = nullptr;
         size_t read = read_piece(&input, &line);
