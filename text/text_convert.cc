@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/word.h"
 #include "text/code_page_map.h"
 #include "text/multibyte.h"
 #include "text/utf8.h"
@@ -49,8 +50,16 @@ Conversion utf8_to_code_page(const char* text, size_t length, size_t phrase_to, 
                 return fault(CONVERT_SINGLE_BYTE, at, 1, byte, character);
             }
             out[written++] = text[at++];
-            // After the phrase, a run of such bytes (a syllable's letters) stays as it is.
-            while (at >= phrase_to && at < length && static_cast<uint8_t>(text[at]) < 0x80) {
+            if (at < phrase_to) {
+                continue;
+            }
+            // After the phrase, a run of such bytes (a syllable's letters) stays as it is, eight
+            // at a time while eight follow: written never passes at, so out has room for them.
+            for (uint64_t word = 0; at + 8 <= length && ((word = load_word(text + at)) & WORD_HIGHS) == 0;
+                 at += 8, written += 8, character += 8) {
+                store_word(out + written, word);
+            }
+            while (at < length && static_cast<uint8_t>(text[at]) < 0x80) {
                 out[written++] = text[at++];
                 ++character;
             }
