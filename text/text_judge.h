@@ -61,3 +61,22 @@ inline bool is_suspect_pair(uint8_t first, uint8_t second) {
     uint32_t key = (static_cast<uint32_t>(first) << 8) | second;
     return ((SuspectPairs[key >> 6] >> (key & 63)) & 1) != 0;
 }
+
+// Whether the length bytes at text, read as the quick way reads them (a byte below 0x80 alone,
+// any other with the byte after it as a pair), hold no suspect pair, nor a byte of 0x80 and above
+// at their end: such a line is never judged UTF-8 in the code page that prepare_suspect_pairs was
+// given, and one look at each pair tells so.
+inline bool holds_no_suspect_pair(const char* text, size_t length) {
+    for (size_t at = 0; at < length;) {
+        uint8_t byte = static_cast<uint8_t>(text[at]);
+        if (byte < 0x80) {
+            ++at;
+            continue;
+        }
+        if (at + 1 == length || is_suspect_pair(byte, static_cast<uint8_t>(text[at + 1]))) {
+            return false;
+        }
+        at += 2;
+    }
+    return true;
+}

@@ -254,7 +254,9 @@ inline LineOutcome take_piece(CompileRun* run, const char* line, size_t read, bo
     if (!run->code_page_side) {
         return take_form_line(run, line, text_length);
     }
-    if (judge_line(line, text_length, current_code_page().id) == EVIDENCE_UTF8) {
+    // A line of no suspect pair is not UTF-8 in judge_line's eyes either.
+    bool plain = FastPaths && holds_no_suspect_pair(line, text_length);
+    if (!plain && judge_line(line, text_length, current_code_page().id) == EVIDENCE_UTF8) {
         tell_utf8_line(run->source);
         return LINE_ECHOED;
     }
