@@ -174,6 +174,15 @@ TEST(TextJudge, Utf16IsToldByItsMarkOrItsNulBytes) {
     }
 }
 
+TEST(TextJudge, Utf16IsToldAlikeWhetherCrLfIsReadAsLfOrNot) {
+    // CR CR LF reads as CR LF: the byte before the CRs is looked at either way.
+    const std::string raw("\xb0\x01\xc4\xe3\xa5\x00\x00\x00\r\r\nx", 12);
+    const std::string read("\xb0\x01\xc4\xe3\xa5\x00\x00\x00\r\nx", 11);
+    const uint8_t* raw_bytes = reinterpret_cast<const uint8_t*>(raw.data());
+    const uint8_t* read_bytes = reinterpret_cast<const uint8_t*>(read.data());
+    EXPECT_EQ(is_utf16(raw_bytes, raw.size()), is_utf16(read_bytes, read.size()));
+}
+
 TEST(CodePage, CommonSetsLeaveEmptyCellsOut) {
     struct CellCase {
         CodePageId id;

@@ -165,9 +165,10 @@ bool is_utf16(const uint8_t* block, size_t length) {
         return true;
     }
     // In UTF-16 a line feed is a character of two bytes, its NUL after it (little-endian) or
-    // before it (big-endian). A stray NUL in text of a code page is no such pair. A CR right before
-    // a line feed is passed over, so that the verdict is the same whether CR LF has been read as
-    // LF or not. A block without a line feed is UTF-16 when an eighth of its bytes are NUL.
+    // before it (big-endian). A stray NUL in text of a code page is no such pair. The CRs right
+    // before a line feed are passed over, so that the verdict is the same whether CR LF has been
+    // read as LF or not: CR CR LF reads as CR LF, and either way the byte before the CRs is the
+    // one looked at. A block without a line feed is UTF-16 when an eighth of its bytes are NUL.
     uint32_t feeds = 0;
     uint32_t little = 0;
     uint32_t big = 0;
@@ -179,7 +180,10 @@ bool is_utf16(const uint8_t* block, size_t length) {
         }
         ++feeds;
         little += at + 1 < length && block[at + 1] == 0 ? 1 : 0;
-        size_t before = at > 0 && block[at - 1] == '\r' ? at - 1 : at;
+        size_t before = at;
+        while (before > 0 && block[before - 1] == '\r') {
+            --before;
+        }
         big += before > 0 && block[before - 1] == 0 ? 1 : 0;
     }
     // A byte 0x0A inside a character (U+4E0A, say) is no line feed: most of them are.
