@@ -97,8 +97,8 @@ void prepare_suspect_pairs(CodePageId id) {
     if (id == CODE_PAGE_OTHER) {
         for (uint32_t key = 0; key < (1u << 16); ++key) {
             uint64_t bit = uint64_t{1} << (key & 63);
-            bool common = in_common_set(id, static_cast<uint8_t>(key >> 8),
-                                        static_cast<uint8_t>(key & 0xFF));
+            bool common =
+                in_common_set(id, static_cast<uint8_t>(key >> 8), static_cast<uint8_t>(key & 0xFF));
             SuspectPairs[key >> 6] =
                 common ? SuspectPairs[key >> 6] & ~bit : SuspectPairs[key >> 6] | bit;
         }

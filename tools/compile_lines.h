@@ -184,7 +184,8 @@ inline void compile_clean_form_lines(CompileRun* run, Stream* input) {
     for (;;) {
         const char* line = bytes + taken;
         size_t rest = available - taken;
-        const void* feed = memchr(line, '\n', rest < COMPILER_LINE_BYTES ? rest : COMPILER_LINE_BYTES);
+        const void* feed =
+            memchr(line, '\n', rest < COMPILER_LINE_BYTES ? rest : COMPILER_LINE_BYTES);
         if (feed == nullptr) {
             break;
         }
@@ -193,9 +194,8 @@ inline void compile_clean_form_lines(CompileRun* run, Stream* input) {
         if (length + 1 > COMPILER_LINE_BYTES - 1) {
             break;
         }
-        Conversion converted =
-            utf8_to_code_page(line, length, run->bare_phrases ? length : PHRASE_FIRST_FIELD,
-                              CompilerConverted);
+        Conversion converted = utf8_to_code_page(
+            line, length, run->bare_phrases ? length : PHRASE_FIRST_FIELD, CompilerConverted);
         if (converted.fault != CONVERT_DONE ||
             !is_clean_candidate(CompilerConverted, converted.length)) {
             break;

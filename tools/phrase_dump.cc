@@ -92,8 +92,11 @@ void prepare_utf8_syllable_words(const TextSide& side) {
         uint8_t lengths[1] = {static_cast<uint8_t>(length)};
         char line[FORM_LINE_BYTES];
         Conversion written = write_form_line(side, "", 0, &text, lengths, 1, line);
-        size_t form_length = written.length - 3;
-        if (written.fault == CONVERT_DONE && form_length < STORE_BYTES) {
+        if (written.fault != CONVERT_DONE) {
+            continue;
+        }
+        size_t form_length = written.length - 3;  // less the tab and CR LF
+        if (form_length < STORE_BYTES) {
             uint64_t word = load_bytes(line + 1, form_length) | uint64_t{' '} << (8 * form_length);
             Utf8SyllableWords[index] = {word, form_length + 1};
         }
@@ -350,8 +353,8 @@ size_t build_line(char* line, const uint8_t* index_bytes, const char* phrase, ui
         uint16_t index = stored_index(index_bytes, i);
         uint8_t second = static_cast<uint8_t>(phrase[2 * i + 1]);
         uint32_t key = static_cast<uint32_t>(static_cast<uint8_t>(phrase[2 * i])) << 8 | second;
-        all_plain &= (CharacterSyllables[key] == index) & (second != 0) &
-                     put_syllable(line, &length, index);
+        all_plain &=
+            (CharacterSyllables[key] == index) & (second != 0) & put_syllable(line, &length, index);
     }
     line[length - 1] = '\r';
     line[length++] = '\n';
@@ -386,12 +389,12 @@ size_t build_utf8_line(char* line, const uint8_t* index_bytes, const char* phras
 }
 
 // Lists the records that lie whole in the input buffer, with their phrase's block, as long as
-// they are of the common kind (is_clean_record); in UTF-8 (a listing), only those of the common
-// kind at a glance, the general path taking the others. Each line is built in the output buffer straight
-// from the record's bytes; most records show their kind by the lookups the line's building makes
-// anyway, and only the others are checked in full. The first record of another kind is left where
-// it is, for read_phrase_record. With lead bytes only: a character is then found in its list by a
-// single lookup.
+// they are of the common kind (is_clean_record). Each line is built in the output buffer straight
+// from the record's bytes; most records show their kind by the lookups that building the line
+// makes anyway, and only the others are checked in full. A listing in UTF-8 takes only the records
+// of the common kind at a glance, and leaves the others to the general path. The glance needs lead
+// bytes: a character is then found in its list by a single lookup. The first record of another
+// kind is left where it is, for read_phrase_record.
 void dump_clean_records(Stream* input, Stream* output, bool utf8, uint64_t* offset,
                         uint64_t* records) {
     const uint8_t* data = input->buffer + input->start;

@@ -4,6 +4,7 @@
 
 #include "phrase/phrase_record.h"
 #include "platform/inlining.h"
+#include "platform/messages.h"
 #include "platform/word.h"
 #include "table/syllable_table.h"
 #include "table/umlaut_syllables.h"
