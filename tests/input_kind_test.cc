@@ -58,4 +58,11 @@ TEST(InputKind, AListingIsPhrasesWithSyllablesOnMostLines) {
     EXPECT_FALSE(listing(""));
 }
 
+TEST(InputKind, AListingIsToldAlikeWhetherCrLfIsReadAsLfOrNot) {
+    // CR CR LF reads as CR LF: the line before the CRs is judged either way.
+    const std::string line = "\xa1\x01 a ";
+    EXPECT_EQ(listing(line + "\r\r\n"), listing(line + "\r\n"));
+    EXPECT_TRUE(listing(line + "\r\r\n"));
+}
+
 }  // namespace

@@ -85,8 +85,10 @@ bool is_listing(const uint8_t* block, size_t length, bool more_follows) {
         }
         size_t end =
             feed != nullptr ? static_cast<size_t>(static_cast<const char*>(feed) - text) : length;
+        // The CRs before the line feed are passed over, all of them: CR CR LF reads as CR LF, and
+        // the line is judged alike whether its CR LF has been read as LF or not.
         size_t line_length = end - start;
-        if (line_length > 0 && text[end - 1] == '\r') {
+        while (line_length > 0 && text[start + line_length - 1] == '\r') {
             --line_length;
         }
         if (has_high_byte(text + start, line_length)) {
