@@ -132,7 +132,8 @@ static_assert(CLEAN_LINE_BYTES_AHEAD >= PHRASE_BLOCK_BYTES, "the phrase's block 
 // The record is made as the characters are found; it is dropped with the line.
 // With --readings, a phrase that the first file holding it reads otherwise than the table is
 // compile_line's, which notes it.
-ALWAYS_INLINE size_t compile_clean(const char* bytes, size_t available, Stream* output, bool readings) {
+ALWAYS_INLINE size_t compile_clean(const char* bytes, size_t available, Stream* output,
+                                   bool readings) {
     if (available < CLEAN_LINE_BYTES_AHEAD || !has_lead_bytes()) {
         return 0;
     }
