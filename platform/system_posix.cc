@@ -1,5 +1,6 @@
 // POSIX: data is kept where the XDG base directories keep a user's and the system's data, the code
 // page comes from the locale variables, and messages go to standard error.
+#include <fcntl.h>
 #include <langinfo.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -211,7 +212,21 @@ bool plain_word(const char* name) {
 
 }  // namespace
 
-void platform_start(int*, char***) {}
+// A standard stream that the caller closed would hand its descriptor to the first file opened:
+// the output would then receive the messages, or be read as the input. Each one closed is opened
+// on /dev/null first.
+void platform_start(int*, char***) {
+    for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+        if (fcntl(descriptor, F_GETFD) == -1 && errno == EBADF) {
+            int opened = open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY);
+            if (opened != descriptor) {
+                // /dev/null unusable, or a lower descriptor was open after all: stop rather than
+                // write into a file that takes the stream's place.
+                _exit(1);
+            }
+        }
+    }
+}
 
 const char* platform_environment(const char* name) {
     return getenv(name);

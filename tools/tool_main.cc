@@ -181,39 +181,103 @@ bool open_input(Stream* input, const char* input_name, StreamMode mode) {
     return true;
 }
 
-// The first byte of the regular file named, or -1 when it is empty or cannot be read.
-int32_t first_byte_of(const char* name) {
+namespace {
+
+// What an existing file begins with: records, or a first byte that a record's count could be
+// (a damaged phrase file, as well as some other file), or anything else.
+enum FileStart : uint8_t { START_NOTHING, START_RECORDS, START_COUNT, START_OTHER };
+
+// Whether the regular file named is empty (or cannot be read), or walks as phrase records over its
+// first bytes: each count 1 to 8 and its record whole, up to the file's end, a count of 0 that
+// ends the records, or the end of the bytes read. Other files (an archive, a document) may begin
+// with a byte that would pass, but not with a walk of records.
+FileStart file_start_of(const char* name) {
+    static uint8_t head[8192];
     FILE* file = platform_open_file(name, false);
     if (file == nullptr) {
-        return -1;
+        return START_NOTHING;
     }
-    int32_t byte = fgetc(file);
+    size_t length = fread(head, 1, sizeof head, file);
     fclose(file);
-    return byte == EOF ? -1 : byte;
+    if (length == 0) {
+        return START_NOTHING;
+    }
+    size_t at = 0;
+    while (at < length && !(at > 0 && head[at] == 0)) {
+        uint32_t size = whole_record_size(head + at, length - at);
+        if (size == 0) {
+            bool a_count = head[at] >= 1 && head[at] <= MAX_PHRASE_CHARS;
+            if (a_count && length == sizeof head) {
+                return START_RECORDS;  // a record that goes on past the bytes read
+            }
+            return a_count || at > 0 ? START_COUNT : START_OTHER;
+        }
+        at += size;
+    }
+    return START_RECORDS;
 }
 
 // Why an existing output must not be replaced by what the conversion writes (a phrase file or a
-// listing), or nullptr: a compiler replaces only a phrase file, the dump never one. A phrase file
-// begins with a record's count, 1 to 8, as no listing does.
+// listing), or nullptr: a compiler replaces only a phrase file, the dump never one, nor what may
+// be a damaged one.
 const char* kind_clash(const char* name, const FileIdentity& target, OutputKind kind) {
     if (target.kind != FILE_REGULAR) {
         return nullptr;
     }
-    int32_t first = first_byte_of(name);
-    if (first < 0) {
+    FileStart start = file_start_of(name);
+    if (start == START_NOTHING) {
         return nullptr;
     }
-    bool phrase_file = first >= 1 && first <= static_cast<int32_t>(MAX_PHRASE_CHARS);
-    if (kind == OUTPUT_PHRASE_FILE && !phrase_file) {
+    if (kind == OUTPUT_PHRASE_FILE && start != START_RECORDS) {
         return "exists and is not a phrase file: nothing written (input and output swapped?); "
                "name another output, or remove it first";
     }
-    if (kind == OUTPUT_LISTING && phrase_file) {
+    if (kind == OUTPUT_LISTING && start != START_OTHER) {
         return "is a phrase file: nothing written (input and output swapped?); name another "
                "output, or remove it first";
     }
     return nullptr;
 }
+
+// Why the run may not write into target, a file it only reads, or nullptr.
+const char* read_file_clash(const FileIdentity& target, const FileIdentity& input) {
+    if (same_regular_file(target, input)) {
+        return "is the input file; nothing written";
+    }
+    if (same_regular_file(target, loaded_table_identity())) {
+        return "is the syllable table; nothing written";
+    }
+    return guarded_clash(target);
+}
+
+// Standard output carries a compiler's echo, and standard error every program's messages: were
+// either a file that the run reads, the run would write into it (and a compiler read its own echo
+// back without end). Standard error there gets no word either; as the output, the refusal goes
+// into a file that the run would have written all the same.
+bool standard_streams_clash(const FileIdentity& input, const FileIdentity& target, bool echo) {
+    FileIdentity errors = platform_identity_of_open_file(stderr);
+    if (read_file_clash(errors, input) != nullptr) {
+        return true;
+    }
+    if (same_regular_file(errors, target)) {
+        tell("(standard error): is the output file; nothing written: send messages elsewhere\n");
+        return true;
+    }
+    if (!echo) {
+        return false;
+    }
+    FileIdentity echoed = platform_identity_of_open_file(platform_standard_stream(true));
+    const char* clash = read_file_clash(echoed, input);
+    if (clash == nullptr && same_regular_file(echoed, target)) {
+        clash = "is the output file, where the echo would go; nothing written";
+    }
+    if (clash != nullptr) {
+        tell("(standard output): %s\n", clash);
+    }
+    return clash != nullptr;
+}
+
+}  // namespace
 
 bool open_output(Stream* input, Stream* output, const char* output_name, StreamMode mode,
                  OutputKind kind) {
@@ -221,19 +285,16 @@ bool open_output(Stream* input, Stream* output, const char* output_name, StreamM
     FileIdentity target = is_standard_stream_name(output_name)
                               ? platform_identity_of_open_file(platform_standard_stream(true))
                               : platform_identity_of_name(output_name);
+    FileIdentity read = platform_identity_of_open_file(input->file);
     const char* shown = shown_file_name(output_name, true);
-    const char* clash = nullptr;
-    if (same_regular_file(target, platform_identity_of_open_file(input->file))) {
-        clash = "is the input file; nothing written";
-    } else if (same_regular_file(target, loaded_table_identity())) {
-        clash = "is the syllable table; nothing written";
-    } else if (guarded_clash(target) != nullptr) {
-        clash = guarded_clash(target);
-    } else if (!is_standard_stream_name(output_name)) {
+    const char* clash = read_file_clash(target, read);
+    if (clash == nullptr && !is_standard_stream_name(output_name)) {
         clash = kind_clash(output_name, target, kind);
     }
     if (clash != nullptr) {
         tell("%s: %s\n", shown, clash);
+    } else if (standard_streams_clash(read, target, kind == OUTPUT_PHRASE_FILE)) {
+        // told, or nowhere to tell it
     } else if (!stream_open_file(output, output_name, mode)) {
         report_cannot_open("output", shown, errno);
     } else {

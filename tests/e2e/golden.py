@@ -199,7 +199,7 @@ class Case:
                  code_page="GBK", env=None, stdout=b"", stderr=b"", status=0, outputs=None,
                  stdout_file=None, windows=None, links=None, unset=(), modes=None,
                  skip_as_root=False, reasons=None, program_dir=None, system_tables=None,
-                 posix=None, stdin=None, user=None):
+                 posix=None, stdin=None, user=None, closed=()):
         self.name = name
         self.program = program
         self.args = list(args)
@@ -211,7 +211,10 @@ class Case:
         self.stderr = stderr
         self.status = status
         self.outputs = outputs or {}  # name -> expected bytes, or None: must not exist
-        self.stdout_file = stdout_file  # a path to send standard output to, such as /dev/full
+        # A path to send standard output to, such as /dev/full; {dir} is the scratch directory,
+        # and a leading ">>" appends to the file as a shell's >> does.
+        self.stdout_file = stdout_file
+        self.closed = closed  # POSIX: descriptors (0 to 2) closed when the program starts
         self.windows = windows or {}  # "skip", or what replaces the expectations on Windows
         self.links = links or {}  # name -> ("hard" or "symbolic", target), made after the files
         self.unset = list(unset)  # environment variables removed for the run
@@ -239,7 +242,8 @@ class Case:
                     self.stderr.replace(b"\n", b"\r\n"), self.status, self.outputs,
                     self.stdout_file, links=self.links, unset=self.unset, modes=self.modes,
                     skip_as_root=self.skip_as_root, program_dir=self.program_dir,
-                    system_tables=self.system_tables, stdin=self.stdin, user=self.user)
+                    system_tables=self.system_tables, stdin=self.stdin, user=self.user,
+                    closed=self.closed)
         for key, value in self.windows.items():
             setattr(case, key, value)
         return case
@@ -480,6 +484,35 @@ DUMP_OUTPUT_CLASH = (b"is a phrase file: nothing written (input and output swapp
                      b"another output, or remove it first")
 
 
+def compiler_stream_cases(program, table, source, result):
+    """A compiler's echo goes to standard output: that may not be a file that the run reads or
+    writes. A standard stream closed by the caller is no place for the output either. And an
+    existing output is replaced only when it walks as records, not merely for a first byte that a
+    record's count could be."""
+    if program == "phrase_dump":
+        return []
+    echoed = source + b"\n"  # an empty line: echoed, with its reason on standard error
+    # Wine gives a standard stream inherited from a POSIX file descriptor no file information,
+    # so those cases cannot be checked under it; Windows itself has it for a redirected stream.
+    return [
+        Case(program + " refuses standard output appended to its input", program, table=table,
+             files={"in": echoed}, stdout_file=">>{dir}/in",
+             stderr=b"(standard output): is the input file; nothing written\n", status=1,
+             outputs={"in": echoed, "out": None}, windows="skip"),
+        Case(program + " refuses standard output that is its output", program, table=table,
+             files={"in": echoed, "out": b""}, stdout_file=">>{dir}/out",
+             stderr=b"(standard output): is the output file, where the echo would go; nothing "
+                    b"written\n", status=1, outputs={"in": echoed, "out": b""}, windows="skip"),
+        Case(program + " with standard input and error closed writes only records", program,
+             table=table, files={"in": echoed}, closed=(0, 2), stdout=b"\n",
+             outputs={"in": echoed, "out": result}, windows="skip"),
+        Case(program + " refuses an output that begins with a count but holds no records",
+             program, table=table, files={"in": source, "out": b"\x03 my document\n"},
+             stderr=b"out: " + COMPILER_OUTPUT_CLASH + b"\n", status=1,
+             outputs={"in": source, "out": b"\x03 my document\n"}),
+    ]
+
+
 def file_safety_cases(program, table, source, result):
     """No command line may destroy a file: an output that is the input or the table, under any
     name, is refused before anything is written, and so is a directory as input. source is an
@@ -505,7 +538,7 @@ def file_safety_cases(program, table, source, result):
     else:
         own_kind, other_kind, kind_refusal = phrase_file, listing, COMPILER_OUTPUT_CLASH
     windows_table = "C:\\windows\\system32\\hanlex.tab"
-    return [
+    return compiler_stream_cases(program, table, source, result) + [
         refused("the input's own name", "in", b"input file"),
         refused("another spelling of the input", "./in", b"input file"),
         refused("a path through another directory", "sub/../in", b"input file",
@@ -715,11 +748,20 @@ def run_case(case, platform):
         command = platform.emulator + [platform.program(case.program, bin_dir)] + case.args
         if case.user is not None:
             command = as_user(case.user) + command
-        stdout_target = open(case.stdout_file, "wb") if case.stdout_file else subprocess.PIPE
+        stdout_target = subprocess.PIPE
+        if case.stdout_file:
+            path = case.stdout_file.replace("{dir}", scratch)
+            appended = path.startswith(">>")
+            stdout_target = open(path[2:] if appended else path, "ab" if appended else "wb")
+
+        def close_descriptors():
+            for descriptor in case.closed:
+                os.close(descriptor)
         try:
             result = subprocess.run(command, cwd=scratch, env=env, stdout=stdout_target,
                                     stderr=subprocess.PIPE, input=case.stdin,
                                     stdin=subprocess.DEVNULL if case.stdin is None else None,
+                                    preexec_fn=close_descriptors if case.closed else None,
                                     timeout=TIME_LIMIT_SECONDS)
         except subprocess.TimeoutExpired:
             return ["did not finish within %d seconds" % TIME_LIMIT_SECONDS]
