@@ -42,8 +42,9 @@ bool is_rime_comment(const char* line, size_t length) {
 
 // phrase<TAB>syl syl[<TAB>weight]: the weight is cut off before the line is converted.
 FormLine read_rime(FormReader* reader, const char* line, size_t length, char* out) {
-    if (!reader->entries_seen && line_is(line, length, "---")) {
+    if (!reader->entries_seen && !reader->in_header && line_is(line, length, "---")) {
         reader->in_header = true;
+        reader->header_from = reader->lines;
     }
     if (reader->in_header) {
         reader->in_header = !line_is(line, length, "...");
@@ -238,7 +239,7 @@ FormJudgement judged(const FormTally& tally, bool utf8) {
 }  // namespace
 
 FormReader start_form_reader(const TextSide& side, bool bare_phrases) {
-    return {side, bare_phrases, false, false, 0};
+    return {side, bare_phrases, false, false, 0, 0};
 }
 
 FormLine read_form_line(FormReader* reader, const char* line, size_t length, char* out) {

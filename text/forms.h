@@ -37,6 +37,7 @@ struct FormReader {
     bool in_header;
     bool entries_seen;  // a line other than a comment or an empty one
     uint64_t lines;
+    uint64_t header_from;  // the line of the "---" that opened the last header
 };
 
 FormReader start_form_reader(const TextSide& side, bool bare_phrases);
@@ -44,6 +45,12 @@ FormReader start_form_reader(const TextSide& side, bool bare_phrases);
 // Reads a line of the form (without its line end) into out (room for length bytes). A listing in
 // the code page is handed on as it stands, without a copy.
 FormLine read_form_line(FormReader* reader, const char* line, size_t length, char* out);
+
+// The line of the "---" that opened a header still open (no "..." after it), or 0: the lines
+// after it were read over as no entries.
+inline uint64_t open_header_line(const FormReader& reader) {
+    return reader.in_header ? reader.header_from : 0;
+}
 
 // Room for the longest line a writer writes: 8 characters of 3 bytes, 8 syllables, separators, a
 // weight and a line end.

@@ -3,9 +3,11 @@
 // directly, a cost paid once per line.
 #pragma once
 
+#include <cinttypes>
 #include <cstddef>
 #include <cstring>
 
+#include "platform/messages.h"
 #include "platform/stream.h"
 #include "text/code_page.h"
 #include "text/forms.h"
@@ -345,6 +347,13 @@ inline int compile_lines(const Options& options, const char* expected, bool bare
         }
     }
     int status = tell_text_stopped(&input, source) ? 0 : 1;
+    if (open_header_line(run.reader) != 0) {
+        tell("%s:%" PRIu64
+             ": a header opened by \"---\" is never closed by \"...\": every line "
+             "after it was read over; close it, or remove the line\n",
+             input_name, open_header_line(run.reader));
+        status = 1;
+    }
     finish_run_report(input_name);
     if (hooks.finish != nullptr) {
         hooks.finish(input_name);

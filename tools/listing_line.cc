@@ -12,6 +12,7 @@
 #include "text/pinyin.h"
 #include "tools/fast_paths.h"
 #include "tools/run_report.h"
+#include "tools/shown_text.h"
 
 namespace {
 
@@ -210,13 +211,13 @@ void tell_respelled(const ListingCheck& check, const char* name) {
     size_t length = 0;
     const char* text = syllable_text_of(check.first_index, &length);
     char count[NUMBER_BYTES];
-    char first[message_bytes_room(sizeof check.first)];
+    char first[SHOWN_TEXT_BYTES];
     char quoted[message_bytes_room(SYLLABLE_BYTES)];
     tell(
         "%s: %s syllable%s read as the table spells u-umlaut, first \"%s\" as \"%s\" on line "
         "%" PRIu64 "\n",
         name, grouped_number(check.respelled, count), check.respelled == 1 ? "" : "s",
-        message_bytes(check.first, strlen(check.first), first), message_bytes(text, length, quoted),
+        shown_text(check.first, strlen(check.first), first), message_bytes(text, length, quoted),
         check.first_line);
 }
 

@@ -77,6 +77,18 @@ CASES = [
         [GBK, "--format=rime", "in", "out"],
         {"in": utf8("---\nname: mine\nversion: \"1\"\n...\n中国\tzhong guo\t1\n")},
         {"out": ZHONG_GUO}),
+    # The spelling read is quoted as the terminal shows it, ü and all.
+    on_windows(run("phrase_from_syllables quotes a u-umlaut respelled for the terminal",
+                   "phrase_from_syllables", [GBK, "--format=rime", "in", "out"],
+                   {"in": utf8("略\tlüe\n")}, {"out": LVE},
+                   stderr=utf8('in: 1 syllable read as the table spells u-umlaut, first "lüe" as '
+                               '"lve" on line 1\n')), utf8("ü"), gbk("ü")),
+    # A header that is never closed would hide every entry after it: the run says so.
+    run("phrase_from_syllables from a dict.yaml whose header is never closed",
+        "phrase_from_syllables", [GBK, "--format=rime", "in", "out"],
+        {"in": utf8("---\nname: mine\n中国\tzhong guo\n")}, {"out": b""},
+        stderr=b'in:1: a header opened by "---" is never closed by "...": every line after it '
+               b'was read over; close it, or remove the line\n', status=1),
     run("phrase_from_syllables from libime", "phrase_from_syllables",
         [GBK, "--format=libime", "in", "out"],
         {"in": utf8("中国 zhong'guo 0\n略 lv'e 2.5\n银行 yin'hang -3.2\n")},
