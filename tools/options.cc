@@ -18,6 +18,7 @@ struct OptionSpec {
     const char* value;  // the value's shape, for --help
     const char* help;   // what it does, for --help
     TakeValue take;
+    bool repeatable;  // each time adds a value, as --readings does; others are given once
 };
 
 bool take_code_page(const char* value, Options* options, char* why) {
@@ -95,13 +96,13 @@ bool take_readings(const char* value, Options* options, char* why) {
 
 const OptionSpec OPTIONS[] = {
     {"code-page", USE_ALL, "NAME", "of table and phrase file: GBK, BIG5, SHIFT_JIS, UHC, JOHAB",
-     take_code_page},
+     take_code_page, false},
     {"encoding", USE_ALL, "UTF-8", "listing, phrase list and echo in UTF-8, not the code page",
-     take_encoding},
+     take_encoding, false},
     {"format", static_cast<OptionUse>(USE_DUMP | USE_FROM_SYLLABLES), "FORM",
-     "listing (default), rime[:pinyin_simp], libime (in UTF-8)", take_format},
+     "listing (default), rime[:pinyin_simp], libime (in UTF-8)", take_format, false},
     {"readings", USE_FROM_CHARS, "FILE",
-     "where phrases of characters of several syllables are read", take_readings},
+     "where phrases of characters of several syllables are read", take_readings, true},
 };
 
 void tell_try_help(const char* program) {
@@ -118,9 +119,10 @@ const OptionSpec* option_named(const char* name, size_t length) {
 }
 
 // Takes the option at argv[*at] (and its value, which may be the next argument); false after
-// telling what is wrong.
+// telling what is wrong. given marks the options taken so far: one given twice, with two values
+// that may differ, is refused rather than one of them quietly used.
 bool take_option(int argc, char** argv, int* at, const char* program, OptionUse use,
-                 Options* options) {
+                 Options* options, uint32_t* given) {
     const char* argument = argv[*at];
     const char* name = argument + 2;
     const char* equals = strchr(name, '=');
@@ -137,6 +139,12 @@ bool take_option(int argc, char** argv, int* at, const char* program, OptionUse 
         }
         return false;
     }
+    uint32_t bit = 1u << (option - OPTIONS);
+    if ((*given & bit) != 0 && !option->repeatable) {
+        tell("%s: --%s is given more than once; give it once\n", program, option->name);
+        return false;
+    }
+    *given |= bit;
     const char* value = equals != nullptr ? equals + 1 : nullptr;
     if (value == nullptr) {
         if (*at + 1 >= argc) {
@@ -162,6 +170,7 @@ OptionsVerdict parse_options(int argc, char** argv, const char* program, OptionU
     const char* names[2] = {nullptr, nullptr};
     int name_count = 0;
     bool options_end = false;
+    uint32_t given = 0;
     for (int at = 1; at < argc; ++at) {
         const char* argument = argv[at];
         bool option = !options_end && argument[0] == '-' && argument[1] != '\0';
@@ -175,7 +184,7 @@ OptionsVerdict parse_options(int argc, char** argv, const char* program, OptionU
             return OPTIONS_WRONG;
         }
         if (option) {
-            if (!take_option(argc, argv, &at, program, use, options)) {
+            if (!take_option(argc, argv, &at, program, use, options, &given)) {
                 tell_try_help(program);
                 return OPTIONS_WRONG;
             }

@@ -115,7 +115,11 @@ for program in PROGRAMS:
                                                       unknown % b"--verbose"),
                           (["--version", "extra", "more"], alone % b"--version"),
                           (["--help", "extra"], alone % b"--help"),
-                          (["in", "out", "--help"], alone % b"--help")):
+                          (["in", "out", "--help"], alone % b"--help"),
+                          # Two values of one option: neither is quietly taken.
+                          (["--code-page=GBK", "--code-page=BIG5", "in", "out"],
+                           b"{program}: --code-page is given more than once; give it once\n" +
+                           TRY_HELP)):
         CASES.append(Case("%s %s is a usage error" % (program, " ".join(args)), program,
                           args=args, files={"in": b"x"}, stderr=message, status=1,
                           outputs={"out": None}))
