@@ -253,13 +253,15 @@ const char* read_file_clash(const FileIdentity& target, const FileIdentity& inpu
 // Standard output carries a compiler's echo, and standard error every program's messages: were
 // either a file that the run reads, the run would write into it (and a compiler read its own echo
 // back without end). Standard error there gets no word either; as the output, the refusal goes
-// into a file that the run would have written all the same.
-bool standard_streams_clash(const FileIdentity& input, const FileIdentity& target, bool echo) {
+// into a file that the run would have written all the same, unless the output is standard output
+// and the caller sent both streams there (2>&1) on purpose.
+bool standard_streams_clash(const FileIdentity& input, const FileIdentity& target, bool echo,
+                            bool to_standard_output) {
     FileIdentity errors = platform_identity_of_open_file(stderr);
     if (read_file_clash(errors, input) != nullptr) {
         return true;
     }
-    if (same_regular_file(errors, target)) {
+    if (!to_standard_output && same_regular_file(errors, target)) {
         tell("(standard error): is the output file; nothing written: send messages elsewhere\n");
         return true;
     }
@@ -293,7 +295,8 @@ bool open_output(Stream* input, Stream* output, const char* output_name, StreamM
     }
     if (clash != nullptr) {
         tell("%s: %s\n", shown, clash);
-    } else if (standard_streams_clash(read, target, kind == OUTPUT_PHRASE_FILE)) {
+    } else if (standard_streams_clash(read, target, kind == OUTPUT_PHRASE_FILE,
+                                      is_standard_stream_name(output_name))) {
         // told, or nowhere to tell it
     } else if (!stream_open_file(output, output_name, mode)) {
         report_cannot_open("output", shown, errno);
