@@ -268,7 +268,8 @@ bool standard_streams_clash(const FileIdentity& input, const FileIdentity& targe
     if (!echo) {
         return false;
     }
-    FileIdentity echoed = platform_identity_of_open_file(platform_standard_stream(true));
+    // stdout itself: platform_standard_stream would make it pass bytes, and the echo is text.
+    FileIdentity echoed = platform_identity_of_open_file(stdout);
     const char* clash = read_file_clash(echoed, input);
     if (clash == nullptr && same_regular_file(echoed, target)) {
         clash = "is the output file, where the echo would go; nothing written";
