@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/messages.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -75,29 +76,6 @@ uint32_t code_point_at(const wchar_t* wide, size_t length, size_t* taken) {
     }
     *taken = 1;
     return unit;
-}
-
-size_t put_utf8(uint32_t code_point, char* out) {
-    if (code_point < 0x80) {
-        out[0] = static_cast<char>(code_point);
-        return 1;
-    }
-    if (code_point < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (code_point >> 6));
-        out[1] = static_cast<char>(0x80 | (code_point & 0x3F));
-        return 2;
-    }
-    if (code_point < 0x10000) {
-        out[0] = static_cast<char>(0xE0 | (code_point >> 12));
-        out[1] = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        out[2] = static_cast<char>(0x80 | (code_point & 0x3F));
-        return 3;
-    }
-    out[0] = static_cast<char>(0xF0 | (code_point >> 18));
-    out[1] = static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-    out[2] = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out[3] = static_cast<char>(0x80 | (code_point & 0x3F));
-    return 4;
 }
 
 // Converts bytes of code_page that are whole characters (or, in the run's text, may hold some
@@ -310,7 +288,7 @@ bool utf8_of_wide(const wchar_t* wide, size_t length, char* text, size_t size, s
     for (size_t unit = 0; unit < length;) {
         size_t taken = 0;
         char form[4];
-        size_t form_length = put_utf8(code_point_at(wide + unit, length - unit, &taken), form);
+        size_t form_length = utf8_encode(code_point_at(wide + unit, length - unit, &taken), form);
         if (size - at <= form_length) {
             return false;
         }

@@ -108,7 +108,9 @@ Utf8Census utf8_census(const char* text, size_t length);
 // Room for one code point in UTF-8.
 const size_t UTF8_MAX_BYTES = 4;
 
-// Writes code_point (at most U+10FFFF, no surrogate) in UTF-8 at out; returns its length, 1 to 4.
+// Writes code_point (at most U+10FFFF) in UTF-8 at out; returns its length, 1 to 4. A lone
+// surrogate is written as any other code point of three bytes, as Windows' messages carry the
+// bytes that they mark so.
 inline size_t utf8_encode(uint32_t code_point, char* out) {
     if (code_point < 0x80) {
         out[0] = static_cast<char>(code_point);
