@@ -10,11 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "text/code_page.h"
-#include "platform/stream.h"
+#include "bench/bench_table.h"
 #include "table/character_lookup.h"
 #include "table/syllable_table.h"
-#include "table/table_file.h"
 
 namespace {
 
@@ -26,23 +24,17 @@ struct Key {
 // The characters of all lists, in list order: what a phrase list asks for.
 std::vector<Key> Keys;
 
+// The table, and the characters of its lists.
 bool load_bench_table() {
-    const char* path = getenv("PHRASETOOLS_BENCH_TABLE");
-    static Stream table;
-    if (path == nullptr || !stream_open(&table, path, READ_TEXT)) {
-        fprintf(stderr, "set PHRASETOOLS_BENCH_TABLE to a table file (bench/run.py makes one)\n");
+    if (!load_bench_table_file()) {
         return false;
     }
-    set_code_page_of_locale("zh_CN.GBK");
-    bool complete = walk_table_file(&table, path, true);
-    stream_close(&table);
-    index_character_lists();
     for (const char* list : CharacterLists) {
         for (size_t at = 0; list[at] != '\0' && list[at + 1] != '\0'; at += 2) {
             Keys.push_back({static_cast<uint8_t>(list[at]), static_cast<uint8_t>(list[at + 1])});
         }
     }
-    return complete && !Keys.empty();
+    return !Keys.empty();
 }
 
 // Looks up the characters of the lists in a scattered order, one per iteration.
@@ -76,11 +68,5 @@ BENCHMARK(BM_IndexCharacterLists)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (!load_bench_table()) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_benchmarks(argc, argv, load_bench_table);
 }

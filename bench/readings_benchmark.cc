@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/stream.h"
+#include "bench/bench_table.h"
 #include "table/character_lookup.h"
 #include "table/readings_index.h"
 #include "table/syllable_table.h"
@@ -24,24 +24,22 @@ namespace {
 
 std::string ReadingsDirectory;
 
+// The table, with what the readings' checks look up, and where the readings files are.
 bool load_bench_table() {
-    const char* path = getenv("PHRASETOOLS_BENCH_TABLE");
     const char* readings = getenv("PHRASETOOLS_BENCH_READINGS_DIR");
-    static Stream table;
-    if (path == nullptr || readings == nullptr || !stream_open(&table, path, READ_TEXT)) {
+    if (readings == nullptr) {
         fprintf(stderr,
-                "set PHRASETOOLS_BENCH_TABLE to a table file and PHRASETOOLS_BENCH_READINGS_DIR "
-                "to the readings' directory (bench/run.py makes them)\n");
+                "set PHRASETOOLS_BENCH_READINGS_DIR to the readings' directory "
+                "(bench/run.py makes them)\n");
         return false;
     }
     ReadingsDirectory = readings;
-    set_code_page_of_locale("zh_CN.GBK");
-    bool complete = walk_table_file(&table, path, true);
-    stream_close(&table);
+    if (!load_bench_table_file()) {
+        return false;
+    }
     index_syllable_texts();
-    index_character_lists();
     start_shown_text();
-    return complete;
+    return true;
 }
 
 // Loads the file as phrase_from_chars --readings does before its first line, and frees it; the
@@ -79,11 +77,5 @@ BENCHMARK(BM_LoadReadingsLibime)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (!load_bench_table()) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_benchmarks(argc, argv, load_bench_table);
 }
